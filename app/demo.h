@@ -1,0 +1,14 @@
+// The demo's lifetime: start-up, the message and frame loop, shutdown.
+#pragma once
+#include <cstdint>
+
+extern bool doneFlag;  // the loop ends after the current iteration
+extern bool pauseFlag; // nothing is drawn or presented while set
+extern uint64_t framesPresented;
+
+// One turn of the loop: one event, or the keys and one frame when the queue is empty.
+void loopIteration();
+
+// Opens the window, starts the music, loops until done and shuts down. Returns the exit status:
+// 0 for every normal end, 1 when start-up failed.
+int runDemo();

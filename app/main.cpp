@@ -1,0 +1,28 @@
+// wabbalon: entry point. Without options it plays the demo; options add windowed play and headless shots.
+#include <cstdio>
+#include <string>
+
+#include "app/demo.h"
+#include "app/offline.h"
+#include "app/options.h"
+#include "app/window.h"
+
+int main(int argc, char** argv) {
+    DemoOptions options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "wabbalon: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("wabbalon %s\n", WABBALON_VERSION);
+        return 0;
+    }
+    if (options.shot) return renderShot(options.shotTime, options.fps, options.shotFile.c_str());
+    fullscreenFlag = !options.windowed;
+    return runDemo();
+}

@@ -1,0 +1,98 @@
+// Window and rendering context: opening with its one display-mode fallback, closing in reverse order.
+#include "app/window.h"
+
+#include <cstdio>
+
+#include "assets/scene_assets.h"
+#include "platform/gl.h"
+#include "platform/message_box.h"
+#include "platform/video.h"
+
+bool fullscreenFlag = true;
+bool activeFlag = true;
+
+static int clientWidth = 640;
+static int clientHeight = 480;
+
+void setClientSize(int width, int height) {
+    clientWidth = width;
+    clientHeight = height;
+}
+
+static void failure(const char* text) { showMessageBox(text, "ERREUR", BOX_ICON_WARNING); }
+
+static int closeAndFail(const char* text) {
+    closeDemoWindow();
+    failure(text);
+    return 0;
+}
+
+int openDemoWindow() {
+    if (!videoInit()) {
+        failure("l'enregistrement de la classe pour la fenetre a échoué");
+        return 0;
+    }
+    int colourBits = 16, refreshRate = 60;
+    readDesktopMode(colourBits, refreshRate);
+
+    if (fullscreenFlag &&
+        !requestFullscreenMode(clientWidth, clientHeight, colourBits, refreshRate, VIDEO_MODE_FIRST)) {
+        failure("La résolution demandé n'est pas supportée par votre carte vidéo.\n"
+                "Utilisation des parametres par défaut.");
+        if (!requestFullscreenMode(clientWidth, clientHeight, 16, 60, VIDEO_MODE_SECOND)) {
+            failure("Désolé mais la il va falloir acheter une vraie carte vidéo.");
+            std::fprintf(stderr, "wabbalon: hint: --windowed plays the demo in a window without a mode change\n");
+            videoQuit();
+            return 0;
+        }
+    }
+    showMouseCursor(false);
+
+    // The pixel format asks for as many depth bits as the desktop has colour bits.
+    if (!createDemoWindow("Demo OpenGL", clientWidth, clientHeight, fullscreenFlag, colourBits, colourBits))
+        return closeAndFail("La création de la fenetre a échoué.");
+    if (!windowDrawable()) return closeAndFail("Le Device Context ne peut être créé.");
+    if (!choosePixelFormat()) return closeAndFail("Le PixelFormat qui convient n'a pas été trouvé.");
+    if (!applyPixelFormat()) return closeAndFail("Le PixelFormat ne peut etre utilisé.");
+    if (!createGlContext()) return closeAndFail("Le GL Rendering Context ne peut être créé.");
+    if (!makeGlContextCurrent()) return closeAndFail("Le GL Rendering Context ne peut être activé.");
+    showAndFocusWindow();
+    resizeViewport(clientWidth, clientHeight);
+    if (!initScene()) return closeAndFail("Erreur lors de l'initialisation.");
+    return 1;
+}
+
+void closeDemoWindow() {
+    releasePointClouds();
+    if (fullscreenFlag) {
+        restoreDesktopMode();
+        showMouseCursor(true);
+    }
+    if (glContextExists() && releaseGlContext()) deleteGlContext();
+    destroyDemoWindow();
+    videoQuit();
+}
+
+void resizeViewport(int width, int height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(static_cast<float>(width) / static_cast<float>(height)), 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void demoWindowProc(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (glContextExists()) resizeViewport(event.window.data1, event.window.data2);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED: activeFlag = false; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: activeFlag = true; break;
+    default: break;
+    }
+}

@@ -1,0 +1,17 @@
+// The demo window: display mode, GL context and projection, opened once and closed once.
+#pragma once
+#include <SDL.h>
+
+extern bool fullscreenFlag; // switch the display to 640x480 full screen
+extern bool activeFlag;     // false while the window is minimised
+
+// 1 when the window, the context and the scene are ready; 0 after a failure already shown.
+int openDemoWindow();
+// Releases whatever exists, in order; correct after a partial open.
+void closeDemoWindow();
+void resizeViewport(int width, int height);
+// The window's share of the event handling: viewport, minimised state.
+void demoWindowProc(const SDL_Event& event);
+
+// Size of the client area opened by openDemoWindow (640x480 unless changed before opening).
+void setClientSize(int width, int height);

@@ -1,0 +1,28 @@
+// Shared quads and render modes.
+#include "common/draw.h"
+
+#include "platform/gl.h"
+
+static void drawQuad(float half, float z) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0); glVertex3f(-half, -half, z);
+    glTexCoord2f(1, 0); glVertex3f(half, -half, z);
+    glTexCoord2f(1, 1); glVertex3f(half, half, z);
+    glTexCoord2f(0, 1); glVertex3f(-half, half, z);
+    glEnd();
+}
+
+void drawUnitQuad() { drawQuad(1, 0); }
+void drawBackdrop() { drawQuad(12, -20); }
+
+void setAdditiveMode() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void setOpaqueMode() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+}

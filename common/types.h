@@ -1,0 +1,28 @@
+// Records shared across the demo: decoded images, point clouds, particles and galaxy stars.
+#pragma once
+#include <cstdint>
+
+// Pixels red, green, blue, rows without gaps, in the order the decoder produced them.
+struct RgbImage {
+    int32_t width;
+    int32_t height;
+    unsigned char* pixels;
+};
+
+// count points of x, y, z floats in file order.
+struct PointCloud {
+    int32_t count;
+    float* points;
+};
+
+// Float 0 life (smoke only), 2..4 position, 8 speed along z per drawn frame; the rest stay 0.
+struct Particle {
+    float f[13];
+};
+enum { PARTICLE_LIFE = 0, PARTICLE_X = 2, PARTICLE_Y = 3, PARTICLE_Z = 4, PARTICLE_SPEED = 8 };
+
+struct GalaxyStar {
+    float x, y, z;
+    float red, green, blue;
+    float spinRate;
+};

@@ -1,0 +1,11 @@
+// Asset paths: the code names files Windows-style ("data\\sky.jpg"); they open as data/sky.jpg under the data folder.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// Where data/ and Font/ are looked up; empty means the current directory.
+void setDataDir(const std::string& dir);
+const std::string& dataDir();
+
+std::string assetPath(const char* path); // backslashes become slashes, prefixed by the data folder
+FILE* openAssetFile(const char* path, const char* mode);

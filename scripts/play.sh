@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the demo and its assets, and plays it (options are passed on).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+cd build
+exec ./wabbalon "$@"
