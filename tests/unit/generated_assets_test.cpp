@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +29,6 @@ std::vector<unsigned char> readBytes(const std::string& path)
 
 struct Decoded {
     int width = 0, height = 0, components = 0;
-    bool progressive = false;
     std::vector<unsigned char> rgb;
     int at(int x, int y, int c) const { return rgb[(static_cast<size_t>(y) * width + x) * 3 + c]; }
     int brightest(int x, int y) const { return std::max({at(x, y, 0), at(x, y, 1), at(x, y, 2)}); }
@@ -46,7 +47,6 @@ Decoded decode(const std::string& path)
     jpeg_stdio_src(&decompressor, file);
     jpeg_read_header(&decompressor, TRUE);
     image.components = decompressor.num_components;
-    image.progressive = decompressor.progressive_mode;
     jpeg_start_decompress(&decompressor);
     image.width = static_cast<int>(decompressor.output_width);
     image.height = static_cast<int>(decompressor.output_height);
@@ -62,7 +62,7 @@ Decoded decode(const std::string& path)
     return image;
 }
 
-// A baseline JPEG has a start-of-frame 0 marker (FF C0) before its first scan.
+// A baseline JPEG (not progressive, not arithmetic-coded) has a start-of-frame 0 marker (FF C0) before its first scan.
 bool hasBaselineFrame(const std::vector<unsigned char>& bytes)
 {
     for (size_t i = 2; i + 1 < bytes.size();) {
@@ -108,9 +108,7 @@ TEST(GeneratedTextures, EveryFileIsABaselineRgbJpegOfItsPowerOfTwoSize)
         Decoded image = decode(path);
         EXPECT_EQ(image.width, c.size);
         EXPECT_EQ(image.height, c.size);
-        EXPECT_EQ(image.width & (image.width - 1), 0);
         EXPECT_EQ(image.components, 3);
-        EXPECT_FALSE(image.progressive);
         EXPECT_TRUE(hasBaselineFrame(readBytes(path)));
     }
 }
@@ -329,7 +327,7 @@ TEST(GeneratedClouds, TorusRingIsAboutPointThreeInMajorRadiusLyingInTheXyPlane)
     double sum = 0.0;
     for (size_t i = 0; i + 3 <= torus.xyz.size(); i += 3)
         sum += std::hypot(torus.xyz[i], torus.xyz[i + 1]) * 0.001;
-    EXPECT_NEAR(sum / (torus.count), 0.3, 0.02);
+    EXPECT_NEAR(sum / torus.count, 0.3, 0.02);
     Box box = boxOf(torus, 0.001f);
     EXPECT_NEAR(box.size(0), box.size(1), 0.01f);
     EXPECT_LT(box.size(2), box.size(0) / 2.0f);

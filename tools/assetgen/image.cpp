@@ -162,7 +162,6 @@ Image mirrorHorizontal(const Image& image)
     return result;
 }
 
-// Area average: every target pixel takes the mean of the source pixels whose centres fall in it.
 Image resized(const Image& image, int width, int height)
 {
     Image result = blankImage(width, height);

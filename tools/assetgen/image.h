@@ -44,6 +44,7 @@ Image withGlow(const Image& image, int radius, float strength, Colour tint);
 void fadeToBorder(Image& image, int margin);
 Image flipVertical(const Image& image);
 Image mirrorHorizontal(const Image& image);
+// Shrinks by averaging the source pixels that fall in each target pixel.
 Image resized(const Image& image, int width, int height);
 
 // Soft round spot: 1 at the centre, falling to exactly 0 at the given radius (unit-square units).

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
-std::vector<unsigned char> toBytes(const Image& image)
+static std::vector<unsigned char> toBytes(const Image& image)
 {
     std::vector<unsigned char> bytes(image.rgb.size());
     for (size_t i = 0; i < bytes.size(); ++i)

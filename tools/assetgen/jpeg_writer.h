@@ -7,4 +7,3 @@
 
 // Values are clamped to 0..1 and rounded; returns false (with a message) if the file cannot be written.
 bool writeJpeg(const std::string& path, const Image& image, int quality);
-std::vector<unsigned char> toBytes(const Image& image);

@@ -21,8 +21,8 @@ static bool samePoint(Vec3 a, Vec3 b)
     return dot(d, d) < 1e-6f;
 }
 
-// Samples u and v over 0..1 on a grid; both wrap, so closed surfaces get no seams. Triangles that
-// collapse at a pole are left out.
+// Samples u and v over 0..1 inclusive on a grid, two triangles per cell; those that collapse at a
+// pole are left out.
 static void addTriangles(Cloud& cloud, int uSteps, int vSteps, const Surface& surface)
 {
     for (int i = 0; i < uSteps; ++i) {

@@ -91,13 +91,13 @@ Image duckPicture(int size, const DuckPose& pose, const Image& background)
     outline(cr, 3.5);
 
     // the wing hinges at the shoulder and swings between raised and swept down
-    double wingAngle = -0.35 - 0.9 * pose.wingLift;
+    double wingAngle = -0.35 + 0.9 * pose.wingLift;
     cairo_save(cr);
     cairo_translate(cr, 120.0, 135.0);
     cairo_rotate(cr, wingAngle);
     ellipse(cr, -38.0, 0.0, 44.0, 18.0, 0.0);
     cairo_restore(cr);
-    shade(cr, 100.0, 120.0, 40.0, Colour{1.0f, 0.85f, 0.3f}, deepOrange);
+    shade(cr, 100.0, 120.0, 40.0, Colour{1.0f, 0.95f, 0.55f}, Colour{0.9f, 0.5f, 0.05f});
     outline(cr, 3.0);
 
     ellipse(cr, 178.0, 92.0, 34.0, 34.0, 0.0);

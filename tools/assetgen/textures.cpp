@@ -22,14 +22,14 @@ static Image titleCard(const char* word, Colour top, Colour bottom, Colour halo)
         for (int x = 0; x < size; ++x)
             setPixel(letters, x, y, scaled(fill, pixelAt(mask, x, y).r));
     }
-    Image card = withGlow(letters, 6, 1.2f, halo);
+    Image card = withGlow(letters, 6, 0.9f, halo);
     Image wide = blur(mask, 24, false);
     multiplyBy(wide, halo);
     addInto(card, wide, 0.7f);
     Image core = blur(mask, 2, false);
     for (float& value : core.rgb)
         value = std::pow(value, 6.0f);
-    addInto(card, core, 0.6f);
+    addInto(card, core, 0.3f);
     fadeToBorder(card, 40);
     return mirrorHorizontal(card);
 }
@@ -159,10 +159,10 @@ static Image darkCloud()
         float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
         float angle = std::atan2(dy, dx);
         float dust = tiledFbm(u, v, 4, 6, 71);
-        float arms = 0.5f + 0.5f * std::cos(2.0f * angle - 9.0f * r + 4.0f * dust);
-        float density = std::pow(dust, 1.5f) * (0.3f + 0.7f * arms) * smoothStep(1.0f, 0.5f, r);
-        Colour c = mix(Colour{0.25f, 0.12f, 0.3f}, Colour{0.45f, 0.3f, 0.2f}, dust);
-        return scaled(c, density * 0.9f);
+        float arms = std::pow(0.5f + 0.5f * std::cos(2.0f * angle - 9.0f * r + 3.0f * dust), 2.0f);
+        float density = std::pow(dust, 1.2f) * (0.2f + 0.8f * arms) * smoothStep(1.0f, 0.45f, r);
+        Colour c = mix(Colour{0.3f, 0.15f, 0.45f}, Colour{0.55f, 0.35f, 0.25f}, dust);
+        return scaled(c, density * 1.3f);
     });
 }
 
@@ -197,7 +197,7 @@ static Image tunnelPanels()
     });
 }
 
-static Image storyBackdrop(bool tunnel, uint32_t seed)
+static Image storyBackdrop(bool tunnel)
 {
     Image ground = paint(256, 256, [tunnel](float u, float v) {
         float dx = u - 0.3f;
@@ -208,13 +208,13 @@ static Image storyBackdrop(bool tunnel, uint32_t seed)
         float ring = std::pow(0.5f + 0.5f * std::cos(d * 60.0f), 4.0f) * std::exp(-d * 2.0f);
         return added(Colour{0.05f, 0.0f, 0.12f}, scaled(Colour{0.7f, 0.2f, 1.0f}, ring * 0.6f));
     });
-    scatterStars(ground, 140, seed, 0.9f, Colour{0.9f, 0.9f, 1.0f});
+    scatterStars(ground, 140, 101, 0.9f, Colour{0.9f, 0.9f, 1.0f});
     return ground;
 }
 
 static Image storyPicture(const DuckPose& pose, bool tunnel)
 {
-    return flipVertical(duckPicture(256, pose, storyBackdrop(tunnel, 101)));
+    return flipVertical(duckPicture(256, pose, storyBackdrop(tunnel)));
 }
 
 // The duck card is shown half a turn round on a quad with t = 0 at the bottom: mirrored left to right.
