@@ -121,8 +121,8 @@ Cloud duckModel()
         addEllipsoid(cloud, part, yaw);
     // The jet pack hangs under the belly, left of centre, its flared nozzle facing the viewer: the
     // smoke fountain streams out there.
-    addEllipsoid(cloud, {{-330, 150, -620}, {140, 420, 140}, 0.0f, 0.0f, 20}, 0.0f);
-    addPod(cloud, {-330, -200, -620}, 260, [](float v) { return v < 0.9f ? 85.0f + 70.0f * v : (1.0f - v) * 1480.0f; });
+    addEllipsoid(cloud, {{-330, 150, -500}, {140, 420, 140}, 0.0f, 0.0f, 20}, 0.0f);
+    addPod(cloud, {-330, -200, -500}, 260, [](float v) { return v < 0.9f ? 85.0f + 70.0f * v : (1.0f - v) * 1480.0f; });
     normaliseHeight(cloud, 2000.0f);
     return cloud;
 }

@@ -52,7 +52,7 @@ static void drawFlame(cairo_t* cr, double x, double y, double length)
     cairo_restore(cr);
 }
 
-Image duckPicture(int size, const DuckPose& pose, const Image& background)
+Image duckPicture(int size, const DuckPose& pose, const Image& background, double zoom)
 {
     const Colour yellow{1.0f, 0.93f, 0.35f};
     const Colour deepYellow{0.85f, 0.55f, 0.05f};
@@ -61,7 +61,8 @@ Image duckPicture(int size, const DuckPose& pose, const Image& background)
 
     Canvas canvas = openCanvas(size, size);
     cairo_t* cr = canvas.cr;
-    cairo_scale(cr, size / 256.0, size / 256.0);
+    cairo_translate(cr, size * (1.0 - zoom) * 0.5, size * (1.0 - zoom) * 0.5);
+    cairo_scale(cr, size * zoom / 256.0, size * zoom / 256.0);
 
     if (pose.flame > 0.0f)
         drawFlame(cr, 78.0, 178.0, 40.0 + 60.0 * pose.flame);

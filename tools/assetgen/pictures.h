@@ -9,5 +9,5 @@ struct DuckPose {
     bool blink;      // eye closed
 };
 
-// The duck facing right on a transparent ground, drawn into a size x size picture over `background`.
-Image duckPicture(int size, const DuckPose& pose, const Image& background);
+// The duck facing right, drawn over `background` (size x size), centred and `zoom` of the picture wide.
+Image duckPicture(int size, const DuckPose& pose, const Image& background, double zoom);

@@ -31,6 +31,8 @@ static Image titleCard(const char* word, Colour top, Colour bottom, Colour halo)
         value = std::pow(value, 6.0f);
     addInto(card, core, 0.3f);
     fadeToBorder(card, 40);
+    // Three copies are added on top of one another when the card settles: keep their sum coloured.
+    multiplyBy(card, Colour{0.5f, 0.5f, 0.5f});
     return mirrorHorizontal(card);
 }
 
@@ -214,15 +216,16 @@ static Image storyBackdrop(bool tunnel)
 
 static Image storyPicture(const DuckPose& pose, bool tunnel)
 {
-    return flipVertical(duckPicture(256, pose, storyBackdrop(tunnel)));
+    return flipVertical(duckPicture(256, pose, storyBackdrop(tunnel), 1.0));
 }
 
-// The duck card is shown half a turn round on a quad with t = 0 at the bottom: mirrored left to right.
+// The duck card is shown half a turn round on a quad with t = 0 at the bottom, so it is mirrored left
+// to right; the quad is taller than the screen, so the duck keeps to the middle.
 static Image duckCard()
 {
     Image space = blankImage(512, 512);
     scatterStars(space, 250, 111, 0.8f, Colour{0.8f, 0.9f, 1.0f});
-    return mirrorHorizontal(duckPicture(512, DuckPose{0.8f, 1.0f, false}, space));
+    return mirrorHorizontal(duckPicture(512, DuckPose{0.8f, 1.0f, false}, space, 0.75));
 }
 
 char glyphCharacter(int i)
