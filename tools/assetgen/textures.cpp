@@ -62,7 +62,8 @@ static Image smokePuff()
     });
 }
 
-// A glowing dot: a hot core over a wide soft halo, exactly black at the sprite's rim.
+// A glowing dot: a hot core over a wide soft halo, exactly black at the sprite's rim. Sprites are drawn
+// only a few pixels wide from the full-size texture, so core and spikes stay broad enough to be sampled.
 static Image glowSprite(float coreRadius, float haloRadius, Colour tint, float spikes)
 {
     return paint(256, 256, [=](float u, float v) {
@@ -71,7 +72,7 @@ static Image glowSprite(float coreRadius, float haloRadius, Colour tint, float s
         float d = std::sqrt(dx * dx + dy * dy);
         float core = std::exp(-(d * d) / (coreRadius * coreRadius));
         float halo = std::exp(-d / haloRadius) * 0.6f;
-        float cross = spikes * (std::exp(-std::fabs(dx) * 90.0f) + std::exp(-std::fabs(dy) * 90.0f)) *
+        float cross = spikes * (std::exp(-std::fabs(dx) * 40.0f) + std::exp(-std::fabs(dy) * 40.0f)) *
                       std::exp(-d * 7.0f);
         float window = radialSpot(u, v, 0.5f, 1.0f);
         Colour c = added(scaled(Colour{1.0f, 1.0f, 1.0f}, core), scaled(tint, halo + cross));
@@ -245,7 +246,7 @@ std::vector<TextureAsset> textureAssets()
         {"data/Et1.jpg", [] { return storyPicture(DuckPose{1.0f, 0.4f, false}, false); }},
         {"data/Et2.jpg", [] { return storyPicture(DuckPose{-1.0f, 0.4f, false}, false); }},
         {"data/sky.jpg", starfield},
-        {"data/spotblanc.jpg", [] { return glowSprite(0.04f, 0.07f, {0.85f, 0.9f, 1.0f}, 0.6f); }},
+        {"data/spotblanc.jpg", [] { return glowSprite(0.12f, 0.08f, {0.85f, 0.9f, 1.0f}, 0.5f); }},
         {"data/texttunel.jpg", tunnelPanels},
         {"data/planete.jpg", planetSurface},
         {"data/chute.jpg", fallingLight},
@@ -254,7 +255,7 @@ std::vector<TextureAsset> textureAssets()
         {"data/nuagesombre.jpg", darkCloud},
         {"data/particule.jpg", [] { return glowSprite(0.08f, 0.1f, {0.7f, 0.8f, 1.0f}, 0.0f); }},
         {"data/particule1.jpg", [] { return glowSprite(0.06f, 0.12f, {1.0f, 0.6f, 0.2f}, 0.0f); }},
-        {"data/particule2.jpg", [] { return glowSprite(0.05f, 0.08f, {0.5f, 0.5f, 1.0f}, 0.3f); }},
+        {"data/particule2.jpg", [] { return glowSprite(0.08f, 0.08f, {0.5f, 0.5f, 1.0f}, 0.3f); }},
         {"data/etoileold.jpg", fivePointStar},
         {"data/canard5.jpg", duckCard},
         {"data/1.jpg", [] { return storyPicture(DuckPose{0.2f, 1.0f, false}, true); }},
