@@ -22,5 +22,3 @@ struct ModelAsset {
 // Scene textures in file order, then the glyph cells Font/1.jpg (a) to Font/30.jpg (full stop).
 std::vector<TextureAsset> textureAssets();
 std::vector<ModelAsset> modelAssets();
-// The character glyph file number i + 1 draws: a-z, space, apostrophe, comma, full stop.
-char glyphCharacter(int i);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-uint32_t hashCell(int x, int y, uint32_t seed)
+static uint32_t hashCell(int x, int y, uint32_t seed)
 {
     uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
     h ^= h >> 15;
@@ -26,7 +26,7 @@ static float fade(float t)
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
 }
 
-float tiledNoise(float u, float v, int period, uint32_t seed)
+static float tiledNoise(float u, float v, int period, uint32_t seed)
 {
     float x = u * static_cast<float>(period);
     float y = v * static_cast<float>(period);
@@ -50,21 +50,6 @@ float tiledFbm(float u, float v, int period, int octaves, uint32_t seed)
     float total = 0.0f;
     for (int i = 0; i < octaves; ++i) {
         sum += weight * tiledNoise(u, v, period << i, seed + static_cast<uint32_t>(i) * 101u);
-        total += weight;
-        weight *= 0.5f;
-    }
-    return sum / total;
-}
-
-float tiledRidges(float u, float v, int period, int octaves, uint32_t seed)
-{
-    float sum = 0.0f;
-    float weight = 1.0f;
-    float total = 0.0f;
-    for (int i = 0; i < octaves; ++i) {
-        float n = tiledNoise(u, v, period << i, seed + static_cast<uint32_t>(i) * 131u);
-        float ridge = 1.0f - std::fabs(2.0f * n - 1.0f);
-        sum += weight * ridge * ridge;
         total += weight;
         weight *= 0.5f;
     }

@@ -229,7 +229,8 @@ static Image duckCard()
     return mirrorHorizontal(duckPicture(512, DuckPose{0.8f, 1.0f, false}, space, 0.75));
 }
 
-char glyphCharacter(int i)
+// The character glyph file number i + 1 draws: a-z, space, apostrophe, comma, full stop.
+static char glyphCharacter(int i)
 {
     static const char extra[] = " ',.";
     return i < 26 ? static_cast<char>('a' + i) : extra[i - 26];
