@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <new>
+
 #include "app/window.h"
+#include "audio/music_player.h"
 #include "platform/keys.h"
 #include "platform/video.h"
 #include "timeline/timeline.h"
@@ -11,6 +14,7 @@
 bool doneFlag = false;
 bool pauseFlag = false;
 uint64_t framesPresented = 0;
+MusicPlayer* musicPlayer = nullptr;
 
 void loopIteration() {
     SDL_Event event;
@@ -34,7 +38,12 @@ void loopIteration() {
 int runDemo() {
     watchKeyboard();
     if (!openDemoWindow()) return 1;
+    // Without a player the demo simply plays in silence.
+    musicPlayer = new (std::nothrow) MusicPlayer;
+    if (musicPlayer) musicPlayer->playStream("data\\Vroké.mp3", 2);
     while (!doneFlag) loopIteration();
     closeDemoWindow();
+    delete musicPlayer;
+    musicPlayer = nullptr;
     return 0;
 }
