@@ -20,6 +20,8 @@
 static const size_t RING_FRAMES = 1u << 15;
 static const int MIX_BLOCK_FRAMES = 1024;
 static const size_t MIX_COST_SLOTS = 1u << 14;
+// More than SDL's resampler holds back: its flush alone drops the last few hundred frames.
+static const int RESAMPLER_TAIL_FRAMES = 1024;
 
 struct SoundStream {
     FILE* file = nullptr;
@@ -29,6 +31,8 @@ struct SoundStream {
     long sourceRate = 0;
     int sourceChannels = 0;
     bool inputEnded = false; // no more MP3 data will go into the converter
+    uint64_t sourceFrames = 0; // decoded at the file's own rate
+    uint64_t finalFrames = 0;  // what the whole file gives at the device rate, once the input has ended
     std::vector<int16_t> ring = std::vector<int16_t>(RING_FRAMES * 2);
     std::atomic<uint64_t> writtenFrames{0}; // advanced by the decoder thread only
     std::atomic<uint64_t> readFrames{0};    // advanced by the callback only
@@ -129,9 +133,17 @@ static void freeStream(SoundStream* stream) {
     delete stream;
 }
 
-// Moves converted frames into the ring's free space, in at most two pieces around its end.
+// Moves converted frames into the ring's free space, in at most two pieces around its end, and drops the
+// silence that pushed the tail out of the resampler.
 static void drainConverter(SoundStream* stream, size_t freeFrames) {
     uint64_t written = stream->writtenFrames.load(std::memory_order_relaxed);
+    if (stream->inputEnded) {
+        if (written >= stream->finalFrames) {
+            SDL_AudioStreamClear(stream->converter);
+            return;
+        }
+        freeFrames = std::min<uint64_t>(freeFrames, stream->finalFrames - written);
+    }
     while (freeFrames > 0) {
         size_t at = written % RING_FRAMES;
         size_t piece = std::min(freeFrames, RING_FRAMES - at);
@@ -149,6 +161,15 @@ static bool sameFormat(SoundStream* stream) {
     int channelCount = 0, encoding = 0;
     return mpg123_getformat(stream->decoder, &rate, &channelCount, &encoding) == MPG123_OK &&
            rate == stream->sourceRate && channelCount == stream->sourceChannels;
+}
+
+static void endInput(SoundStream* stream) {
+    std::vector<int16_t> silence(static_cast<size_t>(RESAMPLER_TAIL_FRAMES * stream->sourceChannels));
+    SDL_AudioStreamPut(stream->converter, silence.data(), static_cast<int>(silence.size() * 2));
+    SDL_AudioStreamFlush(stream->converter);
+    stream->finalFrames = (stream->sourceFrames * static_cast<uint64_t>(deviceRate) + stream->sourceRate / 2) /
+                          static_cast<uint64_t>(stream->sourceRate);
+    stream->inputEnded = true;
 }
 
 // Decodes until the ring is nearly full or the file has given all it can.
@@ -170,13 +191,14 @@ static void fillStream(SoundStream* stream) {
         if (freeFrames < RING_FRAMES / 4) return;
         size_t got = 0;
         int result = mpg123_read(stream->decoder, mp3Pcm, sizeof mp3Pcm, &got);
-        if (got > 0 && SDL_AudioStreamPut(stream->converter, mp3Pcm, static_cast<int>(got)) != 0)
-            result = MPG123_ERR;
-        if (result == MPG123_NEW_FORMAT && sameFormat(stream)) continue;
-        if (result != MPG123_OK) {
-            SDL_AudioStreamFlush(stream->converter);
-            stream->inputEnded = true;
+        if (got > 0) {
+            if (SDL_AudioStreamPut(stream->converter, mp3Pcm, static_cast<int>(got)) == 0)
+                stream->sourceFrames += got / (2 * static_cast<size_t>(stream->sourceChannels));
+            else
+                result = MPG123_ERR;
         }
+        if (result == MPG123_NEW_FORMAT && sameFormat(stream)) continue;
+        if (result != MPG123_OK) endInput(stream);
     }
 }
 
