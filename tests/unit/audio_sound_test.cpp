@@ -19,13 +19,19 @@ static bool initDefault(int channelCount = 64) {
            soundInit(44100, channelCount, SOUND_INIT_SMALL_BUFFER);
 }
 
+// Channels and errors are checked on SDL's silent dummy device, whatever sound the machine has.
+class SoundLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
 static std::string fixtureMp3(const std::string& dir, const char* name, const Pcm& pcm) {
     std::string path = dir + "/" + name;
     EXPECT_TRUE(writeMp3(pcm, path)) << path;
     return path;
 }
 
-TEST(SoundLayer, SetUpChecksItsValuesAndIsRefusedOnceReady) {
+TEST_F(SoundLayerTest, SetUpChecksItsValuesAndIsRefusedOnceReady) {
     struct Case {
         const char* what;
         std::function<bool()> call;
@@ -63,7 +69,7 @@ TEST(SoundLayer, SetUpChecksItsValuesAndIsRefusedOnceReady) {
     soundClose();
 }
 
-TEST(SoundLayer, StreamCallsOutsideInitFailWithNotReady) {
+TEST_F(SoundLayerTest, StreamCallsOutsideInitFailWithNotReady) {
     std::string dir = makeTempDir();
     std::string file = fixtureMp3(dir, "a.mp3", cosineSignal(44100, 2, 0.2, 0.5, 440, 0.5, 440));
     auto checkRefused = [&](const char* when) {
@@ -90,7 +96,7 @@ TEST(SoundLayer, StreamCallsOutsideInitFailWithNotReady) {
     checkRefused("after close");
 }
 
-TEST(SoundLayer, MissingDeviceFailsWithCode3) {
+TEST_F(SoundLayerTest, MissingDeviceFailsWithCode3) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(initDefault());
     EXPECT_EQ(soundLastError(), SOUND_NO_DEVICE);
@@ -100,7 +106,7 @@ TEST(SoundLayer, MissingDeviceFailsWithCode3) {
     soundClose();
 }
 
-TEST(SoundLayer, OpenFailuresGiveTheirCodeAndKeepNothingOpen) {
+TEST_F(SoundLayerTest, OpenFailuresGiveTheirCodeAndKeepNothingOpen) {
     std::string dir = makeTempDir();
     std::string good = fixtureMp3(dir, "good.mp3", cosineSignal(44100, 2, 0.2, 0.5, 440, 0.5, 440));
     writeFile(dir + "/empty.mp3", "");
@@ -135,7 +141,7 @@ TEST(SoundLayer, OpenFailuresGiveTheirCodeAndKeepNothingOpen) {
     soundClose();
 }
 
-TEST(SoundLayer, ChannelsAreTakenByPlayAndFreedByStopAndClose) {
+TEST_F(SoundLayerTest, ChannelsAreTakenByPlayAndFreedByStopAndClose) {
     std::string dir = makeTempDir();
     std::string file = fixtureMp3(dir, "a.mp3", cosineSignal(44100, 2, 0.3, 0.5, 440, 0.5, 440));
     ASSERT_TRUE(initDefault(1));
@@ -172,7 +178,7 @@ TEST(SoundLayer, ChannelsAreTakenByPlayAndFreedByStopAndClose) {
 }
 
 // Streams opened, played and closed at once while the callback mixes: the callback must never see a freed one.
-TEST(SoundLayer, ClosingWhileTheCallbackMixesIsSafe) {
+TEST_F(SoundLayerTest, ClosingWhileTheCallbackMixesIsSafe) {
     std::string dir = makeTempDir();
     std::string file = fixtureMp3(dir, "a.mp3", cosineSignal(44100, 2, 2, 0.5, 440, 0.5, 440));
     ASSERT_TRUE(initDefault(4));
