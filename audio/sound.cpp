@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/files.h"
@@ -135,15 +136,17 @@ static void freeStream(SoundStream* stream) {
 
 // Moves converted frames into the ring's free space, in at most two pieces around its end, and drops the
 // silence that pushed the tail out of the resampler.
-static void drainConverter(SoundStream* stream, size_t freeFrames) {
+// Returns false when the converter gave nothing although it said it had frames.
+static bool drainConverter(SoundStream* stream, size_t freeFrames) {
     uint64_t written = stream->writtenFrames.load(std::memory_order_relaxed);
     if (stream->inputEnded) {
         if (written >= stream->finalFrames) {
             SDL_AudioStreamClear(stream->converter);
-            return;
+            return true;
         }
         freeFrames = std::min<uint64_t>(freeFrames, stream->finalFrames - written);
     }
+    uint64_t before = written;
     while (freeFrames > 0) {
         size_t at = written % RING_FRAMES;
         size_t piece = std::min(freeFrames, RING_FRAMES - at);
@@ -153,6 +156,7 @@ static void drainConverter(SoundStream* stream, size_t freeFrames) {
         freeFrames -= static_cast<size_t>(got) / 4;
         stream->writtenFrames.store(written, std::memory_order_release);
     }
+    return written > before;
 }
 
 // A stream that changes its sample rate or channel count midway is broken: it ends there.
@@ -180,8 +184,7 @@ static void fillStream(SoundStream* stream) {
                       stream->readFrames.load(std::memory_order_acquire);
         size_t freeFrames = RING_FRAMES - used;
         if (SDL_AudioStreamAvailable(stream->converter) > 0) {
-            if (freeFrames == 0) return;
-            drainConverter(stream, freeFrames);
+            if (freeFrames == 0 || !drainConverter(stream, freeFrames)) return;
             continue;
         }
         if (stream->inputEnded) {
@@ -316,7 +319,13 @@ bool soundInit(int mixRate, int channelCount, unsigned flags) {
     underruns = 0;
     mixCostCount = 0;
     decoderStop = false;
-    decoderThread = std::thread(decoderLoop);
+    try {
+        decoderThread = std::thread(decoderLoop);
+    } catch (const std::system_error&) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(SOUND_NO_MEMORY);
+    }
     ready = true;
     SDL_PauseAudioDevice(device, 0);
     return succeed();

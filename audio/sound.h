@@ -48,5 +48,5 @@ void soundClose();                                        // closes every stream
 int soundOpenStreamCount();
 int soundBusyChannelCount();
 std::vector<uint32_t> soundMixCosts(); // nanoseconds per device buffer, first buffers since soundInit
-uint64_t soundUnderruns();             // buffers where a playing stream had not been decoded in time
+uint64_t soundUnderruns();             // mixed blocks in which a stream ran dry before its end
 int soundBufferFrames();

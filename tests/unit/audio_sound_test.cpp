@@ -221,6 +221,15 @@ protected:
         ASSERT_TRUE(soundStreamEnded(stream)) << "the stream never finished playing";
     }
 
+    // Plays one file to its end and gives everything the device was handed, silence included.
+    std::vector<int16_t> playToEnd(const std::string& path) {
+        SoundStream* stream = open(path);
+        if (!stream) return {};
+        EXPECT_GE(soundStreamPlay(SOUND_ANY_FREE_CHANNEL, stream), 0);
+        waitForEnd(stream);
+        return closeAndRead();
+    }
+
     std::vector<int16_t> closeAndRead() {
         soundClose();
         std::string bytes = readFile(rawFile);
@@ -259,11 +268,7 @@ TEST_F(DiskOutput, PlaysTheDecodedStreamSampleForSample) {
     }
     ASSERT_LT(error / power, 0.01);
 
-    SoundStream* stream = open(file);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_EQ(soundStreamPlay(SOUND_ANY_FREE_CHANNEL, stream), 0);
-    waitForEnd(stream);
-    std::vector<int16_t> out = closeAndRead();
+    std::vector<int16_t> out = playToEnd(file);
 
     size_t start = firstSound(out);
     ASSERT_NE(start, std::string::npos) << "the output is silent";
@@ -340,12 +345,7 @@ TEST_F(DiskOutput, VolumeScalesFromWhenItIsSet) {
 
 TEST_F(DiskOutput, OtherRatesAndMonoAreConvertedToTheDeviceFormat) {
     Pcm signal = cosineSignal(22050, 1, 0.5, 0.5, 441);
-    std::string file = fixtureMp3(dir, "mono.mp3", signal);
-    SoundStream* stream = open(file);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_GE(soundStreamPlay(SOUND_ANY_FREE_CHANNEL, stream), 0);
-    waitForEnd(stream);
-    std::vector<int16_t> out = closeAndRead();
+    std::vector<int16_t> out = playToEnd(fixtureMp3(dir, "mono.mp3", signal));
 
     size_t start = firstSound(out);
     ASSERT_NE(start, std::string::npos);

@@ -14,7 +14,11 @@
 // Every player here plays on SDL's silent dummy device, whatever sound the machine has.
 class MusicPlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setDataDir("");
+        clearShownBoxes();
+    }
 };
 
 static std::string shortTune(const std::string& dir) {
