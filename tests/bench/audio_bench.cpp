@@ -72,6 +72,14 @@ int main(int argc, char** argv) {
         swapDemoBuffers();
         frameUs.push_back(nowUs() - start);
     }
+    // The main thread's calls only take the table lock, which the callback holds for a pointer copy.
+    std::vector<double> callUs;
+    for (int i = 0; played == 0 && i < 2000; ++i) {
+        double start = nowUs();
+        soundStreamStop(player->stream2);
+        soundStreamPlay(SOUND_ANY_FREE_CHANNEL, player->stream2);
+        callUs.push_back(nowUs() - start);
+    }
     closeDemoWindow();
     int bufferFrames = soundBufferFrames();
     delete player;
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
     std::printf("%-44s %.0f us\n", "playStream (open, prefill, start) on main:", openUs);
     printFigures("frame (renderFrame + swap) on main:", frameUs);
     printFigures("callback per buffer (decoded ahead):", callbackUs);
+    printFigures("stop + play pair on main, callback running:", callUs);
     std::printf("%-44s %llu\n", "underruns:", static_cast<unsigned long long>(soundUnderruns()));
     printFigures("mpg123_read per buffer (decode in callback):", inlineDecodeCosts(path, bufferFrames));
     return 0;
