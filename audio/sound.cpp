@@ -12,8 +12,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "platform/files.h"
 
@@ -66,7 +64,8 @@ static std::vector<Retired> retired;
 static uint64_t passesStarted = 0;
 static std::atomic<uint64_t> passesFinished{0};
 
-static std::thread decoderThread;
+// An SDL thread, not a std::thread: a process that exits with the layer still open must not abort.
+static SDL_Thread* decoderThread = nullptr;
 static std::condition_variable decoderWake;
 static bool decoderStop = false;
 
@@ -205,7 +204,7 @@ static void fillStream(SoundStream* stream) {
     }
 }
 
-static void decoderLoop() {
+static int decoderLoop(void*) {
     std::unique_lock<std::mutex> lock(tableLock);
     while (!decoderStop) {
         std::vector<SoundStream*> done;
@@ -221,6 +220,7 @@ static void decoderLoop() {
         lock.lock();
         decoderWake.wait_for(lock, std::chrono::milliseconds(10));
     }
+    return 0;
 }
 
 // ---- mixing, on SDL's audio thread ----
@@ -319,9 +319,8 @@ bool soundInit(int mixRate, int channelCount, unsigned flags) {
     underruns = 0;
     mixCostCount = 0;
     decoderStop = false;
-    try {
-        decoderThread = std::thread(decoderLoop);
-    } catch (const std::system_error&) {
+    decoderThread = SDL_CreateThread(decoderLoop, "sound decoder", nullptr);
+    if (!decoderThread) {
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(SOUND_NO_MEMORY);
@@ -443,7 +442,8 @@ void soundClose() {
             decoderStop = true;
         }
         decoderWake.notify_one();
-        decoderThread.join();
+        SDL_WaitThread(decoderThread, nullptr);
+        decoderThread = nullptr;
         for (SoundStream* stream : openStreams) freeStream(stream);
         for (const Retired& r : retired) freeStream(r.stream);
         openStreams.clear();
