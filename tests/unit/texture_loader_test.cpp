@@ -138,6 +138,14 @@ TEST_F(TextureLoaderTest, FatallyBrokenJpegIsAFailedLoadWithTheLibraryMessage) {
     std::vector<uint8_t> cmyk = makeJpeg(8, 8, 4, JCS_CMYK, [](int, int, int c) { return uint8_t(40 * c); });
     std::vector<uint8_t> badHeader(good.begin(), good.begin() + 2);
     badHeader.insert(badHeader.end(), {0xFF, 0xC0, 0x00, 0x03, 0x01, 0x02, 0x03});
+    // A frame header announcing 60000 x 60000 pixels over a few bytes of data.
+    std::vector<uint8_t> huge = good;
+    for (size_t i = 0; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = 60000 >> 8;
+            huge[i + 6] = huge[i + 8] = 60000 & 0xFF;
+            break;
+        }
     const struct {
         const char* name;
         std::vector<uint8_t> file;
@@ -146,6 +154,7 @@ TEST_F(TextureLoaderTest, FatallyBrokenJpegIsAFailedLoadWithTheLibraryMessage) {
         {"not a JPEG", {'h', 'e', 'l', 'l', 'o', '\n'}},
         {"corrupt frame header", badHeader},
         {"CMYK", cmyk},
+        {"too large to upload", huge},
     };
     writeAsset("data\\good.jpg", good);
     for (const auto& c : cases) {
