@@ -1,11 +1,15 @@
-// wabbalon: entry point. Without options it plays the demo; options add windowed play and headless shots.
+// wabbalon: entry point. Without options it plays the demo; options add windowed play, headless shots,
+// recording and a benchmark.
 #include <cstdio>
 #include <string>
 
+#include "app/bench.h"
+#include "app/capture.h"
 #include "app/demo.h"
 #include "app/offline.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
     DemoOptions options;
@@ -22,7 +26,11 @@ int main(int argc, char** argv) {
         std::printf("wabbalon %s\n", WABBALON_VERSION);
         return 0;
     }
-    if (options.shot) return renderShot(options.shotTime, options.fps, options.shotFile.c_str());
+    setDataDir(options.dataDir.empty() ? locateDataDir(argv[0]) : options.dataDir);
+    if (options.shot)
+        return renderShot(options.shotTime, options.fps, options.width, options.height, options.shotFile.c_str());
+    if (options.capture) return runCapture(options);
+    if (options.bench) return runBench(options);
     fullscreenFlag = !options.windowed;
     return runDemo();
 }

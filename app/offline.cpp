@@ -1,6 +1,7 @@
 // Offline frames: the same timeline, driven frame by frame on the virtual clock.
 #include "app/offline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -12,41 +13,42 @@
 #include "platform/png_file.h"
 #include "timeline/timeline.h"
 
-int openOfflineWindow() {
+int openOfflineWindow(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     fullscreenFlag = false;
+    setClientSize(width, height);
     useVirtualClock(OFFLINE_CLOCK_START);
     return openDemoWindow();
 }
 
-void renderFramesUntil(uint32_t untilMs, int fps) {
-    for (uint64_t n = 0;; ++n) {
-        uint32_t at = static_cast<uint32_t>(n * 1000 / fps);
-        if (at >= untilMs) break;
-        setVirtualTick(demoStartTick + at);
-        renderFrame();
-    }
-    setVirtualTick(demoStartTick + untilMs);
+void renderFrameAt(uint32_t ms) {
+    setVirtualTick(demoStartTick + ms);
     renderFrame();
 }
 
+uint32_t frameTime(uint64_t n, int fps) { return static_cast<uint32_t>(n * 1000 / static_cast<uint64_t>(fps)); }
+
 void readFrame(int width, int height, unsigned char* rgb) {
-    std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    size_t stride = static_cast<size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-        std::copy(rows.begin() + (height - 1 - y) * stride, rows.begin() + (height - y) * stride, rgb + y * stride);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
 }
 
-int renderShot(uint32_t atMs, int fps, const char* pngPath) {
-    if (!openOfflineWindow()) return 1;
-    renderFramesUntil(atMs, fps);
-    std::vector<unsigned char> rgb(640 * 480 * 3);
-    readFrame(640, 480, rgb.data());
+void flipRows(int width, int height, unsigned char* rgb) {
+    size_t stride = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgb + y * stride, rgb + (y + 1) * stride, rgb + (height - 1 - y) * stride);
+}
+
+int renderShot(uint32_t atMs, int fps, int width, int height, const char* pngPath) {
+    if (!openOfflineWindow(width, height)) return 1;
+    for (uint64_t n = 0; frameTime(n, fps) < atMs; ++n) renderFrameAt(frameTime(n, fps));
+    renderFrameAt(atMs);
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    readFrame(width, height, rgb.data());
     closeDemoWindow();
-    if (!writePng(pngPath, 640, 480, rgb.data())) {
+    flipRows(width, height, rgb.data());
+    if (!writePng(pngPath, width, height, rgb.data())) {
         std::fprintf(stderr, "wabbalon: cannot write %s\n", pngPath);
         return 1;
     }

@@ -7,13 +7,20 @@
 
 const char* usageText() {
     return "usage: wabbalon [options]\n"
-           "  (no option)      play the demo full screen, 640x480\n"
-           "  --windowed       play in a 640x480 window, without changing the display mode\n"
-           "  --shot T FILE    render headless the frame at elapsed T ms to a 640x480 PNG,\n"
-           "                   after every earlier frame at the --fps rate on a virtual clock\n"
-           "  --fps N          frame rate of the virtual clock (default 60)\n"
-           "  --help           this text\n"
-           "  --version        the version\n"
+           "  (no option)        play the demo full screen, 640x480\n"
+           "  --windowed         play in a 640x480 window, without changing the display mode\n"
+           "  --data-dir DIR     where data/ and Font/ are (default: current folder, then the\n"
+           "                     program's folder, then the installed data)\n"
+           "  --shot T FILE      render headless the frame at elapsed T ms to a PNG, after every\n"
+           "                     earlier frame at the --fps rate on a virtual clock\n"
+           "  --capture OUT      record the demo headless with its music: OUT.mp4 (needs ffmpeg),\n"
+           "                     or OUT/ for numbered PNG frames and music.wav\n"
+           "  --from MS, --to MS the part of the timeline to record (default 0 to 170000)\n"
+           "  --size WxH         picture size of --shot and --capture (default 640x480)\n"
+           "  --fps N            frame rate of the virtual clock (default 60)\n"
+           "  --bench [FRAMES]   time start-up and every scene headless (default 300 frames each)\n"
+           "  --help             this text\n"
+           "  --version          the version\n"
            "keys: Escape quits, Space pauses and resumes\n";
 }
 
@@ -25,11 +32,31 @@ static bool parseNumber(const char* text, long max, long& value) {
     return errno == 0 && *end == '\0' && value >= 0 && value <= max;
 }
 
+static bool parseSize(const char* text, int& width, int& height) {
+    if (!text) return false;
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    long w = 0, h = 0;
+    std::string left(text, x);
+    if (!parseNumber(left.c_str(), 8192, w) || !parseNumber(x + 1, 8192, h) || w < 16 || h < 16) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
         long value = 0;
+        auto number = [&](long max, long min, const char* what) {
+            if (!parseNumber(next, max, value) || value < min) {
+                error = std::string(arg) + " takes " + what;
+                return false;
+            }
+            ++i;
+            return true;
+        };
         if (std::strcmp(arg, "--windowed") == 0) {
             options.windowed = true;
         } else if (std::strcmp(arg, "--shot") == 0) {
@@ -41,12 +68,41 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
             options.shotTime = static_cast<uint32_t>(value);
             options.shotFile = argv[i + 2];
             i += 2;
-        } else if (std::strcmp(arg, "--fps") == 0) {
-            if (!parseNumber(next, 1000, value) || value < 1) {
-                error = "--fps takes a whole number of frames per second from 1 to 1000";
+        } else if (std::strcmp(arg, "--capture") == 0) {
+            if (!next || !*next) {
+                error = "--capture takes a video file name or a folder ending in /";
                 return false;
             }
+            options.capture = true;
+            options.captureTarget = next;
+            ++i;
+        } else if (std::strcmp(arg, "--from") == 0) {
+            if (!number(170000, 0, "a time in milliseconds up to 170000")) return false;
+            options.fromMs = static_cast<uint32_t>(value);
+        } else if (std::strcmp(arg, "--to") == 0) {
+            if (!number(170000, 1, "a time in milliseconds up to 170000")) return false;
+            options.toMs = static_cast<uint32_t>(value);
+        } else if (std::strcmp(arg, "--size") == 0) {
+            if (!parseSize(next, options.width, options.height)) {
+                error = "--size takes WIDTHxHEIGHT, each from 16 to 8192";
+                return false;
+            }
+            ++i;
+        } else if (std::strcmp(arg, "--fps") == 0) {
+            if (!number(1000, 1, "a whole number of frames per second from 1 to 1000")) return false;
             options.fps = static_cast<int>(value);
+        } else if (std::strcmp(arg, "--bench") == 0) {
+            options.bench = true;
+            if (next && parseNumber(next, 100000, value) && value > 0) {
+                options.benchFrames = static_cast<int>(value);
+                ++i;
+            }
+        } else if (std::strcmp(arg, "--data-dir") == 0) {
+            if (!next || !*next) {
+                error = "--data-dir takes a folder";
+                return false;
+            }
+            options.dataDir = next;
             ++i;
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             options.help = true;
@@ -56,6 +112,10 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
             error = std::string("unknown option ") + arg;
             return false;
         }
+    }
+    if (options.fromMs >= options.toMs) {
+        error = "--from must come before --to";
+        return false;
     }
     return true;
 }

@@ -8,7 +8,16 @@ struct DemoOptions {
     bool shot = false;
     uint32_t shotTime = 0;
     std::string shotFile;
+    bool capture = false;
+    std::string captureTarget; // a video file, or a folder (ending in /) for PNG frames and a WAV
+    uint32_t fromMs = 0;
+    uint32_t toMs = 170000;
+    int width = 640;
+    int height = 480;
+    bool bench = false;
+    int benchFrames = 300;
     int fps = 60;
+    std::string dataDir;
     bool help = false;
     bool version = false;
 };

@@ -1,10 +1,31 @@
 // Mapping of the demo's Windows-style relative asset paths onto the local file system.
 #include "platform/files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
 static std::string dataFolder;
 
 void setDataDir(const std::string& dir) { dataFolder = dir; }
 const std::string& dataDir() { return dataFolder; }
+
+static bool hasDataFolder(const std::string& dir) {
+    struct stat info {};
+    return stat((dir.empty() ? std::string("data") : dir + "/data").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string locateDataDir(const char* executablePath) {
+    if (hasDataFolder("")) return "";
+    char resolved[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+    std::string exe = length > 0 ? std::string(resolved, static_cast<size_t>(length)) : std::string(executablePath);
+    size_t slash = exe.rfind('/');
+    if (slash != std::string::npos && hasDataFolder(exe.substr(0, slash))) return exe.substr(0, slash);
+    if (hasDataFolder(WABBALON_DATA_INSTALL_DIR)) return WABBALON_DATA_INSTALL_DIR;
+    return "";
+}
 
 std::string assetPath(const char* path) {
     std::string mapped = dataFolder.empty() ? std::string() : dataFolder + "/";

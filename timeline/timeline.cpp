@@ -1,4 +1,4 @@
-// The schedule: twelve windows of elapsed time, each read from the clock anew, then the end.
+// The schedule: twelve windows of elapsed time, each tested against a fresh clock reading, then the end.
 #include "timeline/timeline.h"
 
 #include "app/demo.h"
@@ -8,15 +8,31 @@
 #include "platform/gl.h"
 
 float approachDepth = -200.0f;
+static int drawnWindow = 0;
 
 static uint32_t elapsed() { return tickCount() - demoStartTick; }
 
+static void titleScene() {}
+
+static void starRainScene() {
+    glClearColor(0, 0, 0, 0); // takes effect from the next frame's clear
+    glTranslatef(0, 0, -1);
+}
+
+// A strobe frame shows only its flat colour: cleared once with the colour left from before, then again.
 static void strobe(float level) {
     glClearColor(level, level, level, level);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
+static void whiteFlash() { strobe(1); }
+static void blackFlash() { strobe(0); }
 
-static void planetApproach() {
+static void tunnelScene() { glTranslatef(0, 0, -1); }
+
+static void galaxyScene() {}
+
+// The approach is counted in drawn frames; the 110 s mark is looked at only once it has arrived.
+static void planetScene() {
     if (approachDepth < -30.0f) {
         glTranslatef(0, 0, -1);
         approachDepth = static_cast<float>(approachDepth + 0.2);
@@ -33,6 +49,9 @@ static void planetApproach() {
     drawUnitQuad();
 }
 
+static void vortexScene() { glTranslatef(0, 0, -1); }
+
+// The sky sets its own depth, blend and texture, but takes the colour and texture mode the text left.
 static void skyScene() {
     glTranslatef(0, 0, -1);
     glEnable(GL_DEPTH_TEST);
@@ -43,37 +62,33 @@ static void skyScene() {
     drawBackdrop();
 }
 
+static void closingScene() { glTranslatef(0, 0, -1); }
+
+struct ScheduleWindow {
+    uint32_t until;
+    void (*draw)();
+};
+
+static const ScheduleWindow schedule[] = {
+    {19500, titleScene},  {50500, starRainScene}, {50550, whiteFlash},   {50600, blackFlash},
+    {50650, whiteFlash},  {50700, blackFlash},    {85000, tunnelScene},  {105000, galaxyScene},
+    {120000, planetScene}, {135000, vortexScene}, {155000, skyScene},    {170000, closingScene},
+};
+
+static_assert(sizeof schedule / sizeof schedule[0] == SCHEDULE_WINDOWS, "one entry per window");
+
 void renderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    if (elapsed() < 19500) {
-        return;
+    for (int i = 0; i < SCHEDULE_WINDOWS; ++i) {
+        if (elapsed() < schedule[i].until) {
+            drawnWindow = i + 1;
+            schedule[i].draw();
+            return;
+        }
     }
-    if (elapsed() < 50500) {
-        glClearColor(0, 0, 0, 0);
-        glTranslatef(0, 0, -1);
-        return;
-    }
-    if (elapsed() < 50550) return strobe(1);
-    if (elapsed() < 50600) return strobe(0);
-    if (elapsed() < 50650) return strobe(1);
-    if (elapsed() < 50700) return strobe(0);
-    if (elapsed() < 85000) {
-        glTranslatef(0, 0, -1);
-        return;
-    }
-    if (elapsed() < 105000) {
-        return;
-    }
-    if (elapsed() < 120000) return planetApproach();
-    if (elapsed() < 135000) {
-        glTranslatef(0, 0, -1);
-        return;
-    }
-    if (elapsed() < 155000) return skyScene();
-    if (elapsed() < 170000) {
-        glTranslatef(0, 0, -1);
-        return;
-    }
+    drawnWindow = 0;
     doneFlag = true;
 }
+
+int lastDrawnWindow() { return drawnWindow; }

@@ -1,0 +1,69 @@
+// Benchmark: each scene from its start on the virtual clock at 60 steps a second, each frame finished
+// (glFinish) before the next, so the times are what the GL implementation needs per frame.
+#include "app/bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/offline.h"
+#include "app/window.h"
+#include "assets/scene_assets.h"
+#include "platform/gl.h"
+#include "timeline/timeline.h"
+
+namespace {
+
+struct Scene {
+    const char* name;
+    uint32_t from, to;
+};
+
+const Scene scenes[] = {
+    {"title cards", 0, 19500},   {"star rain", 19500, 50500},  {"strobe", 50500, 50700},
+    {"tunnel", 50700, 85000},    {"galaxy", 85000, 105000},    {"planets", 105000, 120000},
+    {"vortex", 120000, 135000},  {"sky", 135000, 155000},      {"twin tori", 155000, 170000},
+};
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int runBench(const DemoOptions& o) {
+    auto openStart = std::chrono::steady_clock::now();
+    if (!openOfflineWindow(o.width, o.height)) return 1;
+    double openMs = millisecondsSince(openStart);
+    std::printf("renderer: %s (%s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    std::printf("start-up: %.1f ms to open the window and load everything\n", openMs);
+
+    std::printf("\n%-12s %8s %10s %10s %10s\n", "scene", "frames", "median ms", "p95 ms", "fps (p95)");
+    const Scene* slowest = nullptr;
+    double slowestP95 = 0;
+    for (const Scene& scene : scenes) {
+        std::vector<double> times;
+        for (uint64_t n = 0; n < static_cast<uint64_t>(o.benchFrames); ++n) {
+            uint32_t at = scene.from + frameTime(n, 60);
+            if (at >= scene.to) break;
+            auto start = std::chrono::steady_clock::now();
+            renderFrameAt(at);
+            glFinish();
+            times.push_back(millisecondsSince(start));
+        }
+        std::sort(times.begin(), times.end());
+        double median = times[times.size() / 2];
+        double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+        std::printf("%-12s %8zu %10.2f %10.2f %10.0f\n", scene.name, times.size(), median, p95, 1000 / p95);
+        if (p95 > slowestP95) {
+            slowestP95 = p95;
+            slowest = &scene;
+        }
+    }
+    std::printf("\nslowest scene: %s, %.2f ms at the 95th percentile: %.0f frames per second\n", slowest->name,
+                slowestP95, 1000 / slowestP95);
+    closeDemoWindow();
+    return 0;
+}

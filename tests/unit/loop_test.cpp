@@ -1,0 +1,120 @@
+// The frame loop: one event per turn, keys only with an empty queue, pause, Escape and the end.
+#include <gtest/gtest.h>
+
+#include "app/demo.h"
+#include "app/window.h"
+#include "assets/scene_assets.h"
+#include "gldouble/gl_double.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/message_box.h"
+#include "timeline/timeline.h"
+
+namespace {
+
+class Loop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setBoxesToStderr(true);
+        fullscreenFlag = false;
+        useVirtualClock(5000);
+        ASSERT_EQ(openDemoWindow(), 1);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        resetKeys();
+        doneFlag = pauseFlag = false;
+        activeFlag = true;
+        at(1000);
+    }
+    void TearDown() override { closeDemoWindow(); }
+
+    void at(uint32_t ms) { setVirtualTick(demoStartTick + ms); }
+    void press(DemoKey key) { noteKeyEvent(key, true); }
+    void release(DemoKey key) { noteKeyEvent(key, false); }
+    // Turns the loop until the queue is empty and a frame could have been drawn.
+    void turn() {
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 && !doneFlag)
+            loopIteration();
+        if (!doneFlag) loopIteration();
+    }
+};
+
+} // namespace
+
+TEST_F(Loop, HoldingSpaceTogglesThePauseOnceAndTheClockRunsOnMeanwhile) {
+    turn();
+    EXPECT_EQ(framesPresented, 1u);
+    press(KEY_SPACE);
+    turn();
+    EXPECT_TRUE(pauseFlag);
+    turn();
+    turn();
+    EXPECT_TRUE(pauseFlag) << "a held key is one press";
+    EXPECT_EQ(framesPresented, 1u) << "nothing is drawn while paused";
+    release(KEY_SPACE);
+    at(40000); // thirty seconds of pause
+    press(KEY_SPACE);
+    turn();
+    EXPECT_FALSE(pauseFlag);
+    EXPECT_EQ(framesPresented, 2u);
+    EXPECT_EQ(lastDrawnWindow(), 2) << "the frame after the pause shows the scene of the real elapsed time";
+}
+
+TEST_F(Loop, EscapeWhilePausedEndsWithoutAnotherFrame) {
+    press(KEY_SPACE);
+    turn();
+    release(KEY_SPACE);
+    press(KEY_ESCAPE);
+    turn();
+    EXPECT_TRUE(doneFlag);
+    EXPECT_EQ(framesPresented, 0u);
+}
+
+TEST_F(Loop, EscapeWhileDrawingEndsAfterOneMoreFrame) {
+    press(KEY_ESCAPE);
+    turn();
+    EXPECT_TRUE(doneFlag);
+    EXPECT_EQ(framesPresented, 1u);
+}
+
+TEST_F(Loop, AQueuedEventIsHandledAloneAndKeysWaitForAnEmptyQueue) {
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    SDL_PushEvent(&user);
+    press(KEY_ESCAPE);
+    loopIteration();
+    EXPECT_FALSE(doneFlag) << "keys are not read in a turn that took an event";
+    EXPECT_EQ(framesPresented, 0u);
+    turn();
+    EXPECT_TRUE(doneFlag);
+}
+
+TEST_F(Loop, QuitMessageEndsAtOnceWithoutDrawing) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    loopIteration();
+    EXPECT_TRUE(doneFlag);
+    EXPECT_EQ(framesPresented, 0u);
+}
+
+TEST_F(Loop, MinimisedWindowReadsNoKeysAndDrawsNothing) {
+    activeFlag = false;
+    press(KEY_ESCAPE);
+    turn();
+    EXPECT_FALSE(doneFlag);
+    EXPECT_EQ(framesPresented, 0u);
+    activeFlag = true;
+    turn();
+    EXPECT_TRUE(doneFlag);
+}
+
+TEST_F(Loop, TheFrameThatReaches170SecondsIsPresentedAndEndsTheLoop) {
+    at(170000);
+    gldouble::clearCalls();
+    turn();
+    EXPECT_TRUE(doneFlag);
+    EXPECT_EQ(framesPresented, 1u);
+    EXPECT_EQ(gldouble::countOf("glClear"), 1u);
+}

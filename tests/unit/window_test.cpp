@@ -1,0 +1,126 @@
+// Opening and closing the window: every failure text, in order, shown only after the teardown.
+#include <gtest/gtest.h>
+
+#include "app/window.h"
+#include "gldouble/gl_double.h"
+#include "platform/message_box.h"
+#include "platform/video.h"
+
+namespace {
+
+struct FailureCase {
+    unsigned failing;
+    bool fullscreen;
+    std::vector<std::string> texts;
+    bool tornDownFirst; // the box comes after the window and the context are gone
+};
+
+const char* const modeWarning =
+    "La résolution demandé n'est pas supportée par votre carte vidéo.\nUtilisation des parametres par défaut.";
+
+const FailureCase failureCases[] = {
+    {VIDEO_INIT, false, {"l'enregistrement de la classe pour la fenetre a échoué"}, true},
+    {VIDEO_MODE_FIRST | VIDEO_MODE_SECOND, true,
+     {modeWarning, "Désolé mais la il va falloir acheter une vraie carte vidéo."}, true},
+    {VIDEO_WINDOW, false, {"La création de la fenetre a échoué."}, true},
+    {VIDEO_DRAWABLE, false, {"Le Device Context ne peut être créé."}, true},
+    {VIDEO_PIXEL_CHOOSE, false, {"Le PixelFormat qui convient n'a pas été trouvé."}, true},
+    {VIDEO_PIXEL_SET, false, {"Le PixelFormat ne peut etre utilisé."}, true},
+    {VIDEO_CONTEXT_CREATE, false, {"Le GL Rendering Context ne peut être créé."}, true},
+    {VIDEO_CONTEXT_CURRENT, false, {"Le GL Rendering Context ne peut être activé."}, true},
+};
+
+} // namespace
+
+TEST(OpenDemoWindow, EachFailingStepShowsItsTextAfterTheTeardownAndReturnsZero) {
+    setBoxesToStderr(true);
+    for (const FailureCase& c : failureCases) {
+        clearShownBoxes();
+        std::vector<bool> windowAliveAtBox;
+        setBoxObserver([&](const ShownBox&) { windowAliveAtBox.push_back(demoWindowExists() || glContextExists()); });
+        setVideoFailures(c.failing);
+        fullscreenFlag = c.fullscreen;
+        EXPECT_EQ(openDemoWindow(), 0) << c.texts.back();
+        ASSERT_EQ(shownBoxes().size(), c.texts.size()) << c.texts.back();
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(shownBoxes()[i].text, c.texts[i]);
+            EXPECT_EQ(shownBoxes()[i].caption, "ERREUR");
+            EXPECT_EQ(shownBoxes()[i].icon, BOX_ICON_WARNING);
+        }
+        EXPECT_FALSE(windowAliveAtBox.back()) << c.texts.back();
+        EXPECT_FALSE(demoWindowExists());
+        EXPECT_FALSE(videoReady()) << "the class is unregistered: " << c.texts.back();
+    }
+    setBoxObserver(nullptr);
+    setVideoFailures(0);
+}
+
+TEST(OpenDemoWindow, ADisplayWithout640x480RefusesBothModesAndStops) {
+    setBoxesToStderr(true);
+    // The headless display lists no 640x480 mode at all, so the 16-bit fallback is refused too.
+    fullscreenFlag = true;
+    EXPECT_EQ(openDemoWindow(), 0);
+    ASSERT_EQ(shownBoxes().size(), 2u);
+    EXPECT_EQ(shownBoxes()[0].text, modeWarning);
+    EXPECT_FALSE(demoWindowExists());
+}
+
+TEST(OpenDemoWindow, WindowedOpenSetsTheProjectionAndCloseReleasesEverything) {
+    setBoxesToStderr(true);
+    gldouble::reset();
+    fullscreenFlag = false;
+    ASSERT_EQ(openDemoWindow(), 1);
+    EXPECT_TRUE(demoWindowExists());
+    EXPECT_TRUE(glContextExists());
+    const auto perspective = gldouble::callsNamed("gluPerspective");
+    ASSERT_EQ(perspective.size(), 1u);
+    EXPECT_EQ(perspective[0].args, (std::vector<double>{45, 640.0f / 480.0f, 1, 1000}));
+    EXPECT_EQ(gldouble::state().viewport[2], 640);
+    EXPECT_EQ(gldouble::state().viewport[3], 480);
+    EXPECT_EQ(gldouble::state().matrixMode, static_cast<GLenum>(GL_MODELVIEW));
+    closeDemoWindow();
+    EXPECT_FALSE(demoWindowExists());
+    EXPECT_FALSE(glContextExists());
+    EXPECT_FALSE(videoReady());
+}
+
+TEST(OpenDemoWindow, AContextThatCannotBeReleasedIsNotDeleted) {
+    setBoxesToStderr(true);
+    fullscreenFlag = false;
+    ASSERT_EQ(openDemoWindow(), 1);
+    setVideoFailures(VIDEO_CONTEXT_RELEASE);
+    closeDemoWindow();
+    EXPECT_TRUE(glContextExists());
+    EXPECT_FALSE(demoWindowExists());
+    setVideoFailures(0);
+}
+
+TEST(ResizeViewport, ZeroHeightCountsAsOne) {
+    gldouble::reset();
+    resizeViewport(800, 0);
+    EXPECT_EQ(gldouble::state().viewport[3], 1);
+    std::vector<std::string> expected = {"glViewport",     "glMatrixMode", "glLoadIdentity",
+                                         "gluPerspective", "glMatrixMode", "glLoadIdentity"};
+    EXPECT_EQ(gldouble::names(), expected);
+    EXPECT_EQ(gldouble::callsNamed("gluPerspective")[0].args, (std::vector<double>{45, 800, 1, 1000}));
+    EXPECT_EQ(gldouble::state().matrixMode, static_cast<GLenum>(GL_MODELVIEW));
+}
+
+TEST(DemoWindowProc, OnlyMinimisingClearsTheActiveFlag) {
+    struct Step {
+        Uint8 event;
+        bool active;
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_MAXIMIZED, true},
+    };
+    activeFlag = true;
+    for (const Step& s : steps) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = s.event;
+        demoWindowProc(e);
+        EXPECT_EQ(activeFlag, s.active) << int(s.event);
+    }
+}
