@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 
-// The array's byte size must stay a positive 32-bit value, as it was where the format comes from.
+// The array's byte size must fit a positive 32-bit size.
 static const int32_t MAX_POINTS = INT32_MAX / (3 * sizeof(float));
 
 float* readPointCloud(const char* path, int32_t& count) {
