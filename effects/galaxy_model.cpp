@@ -34,39 +34,30 @@ static void placeStar(GalaxyStar& star, double u, double v, double phiDegrees) {
     star.z = static_cast<float>(u * std::sin(phi) + v * std::cos(phi));
 }
 
-// Grey stars on four clean arms a quarter turn apart, flat and still.
-static void buildCoreArms(GalaxyStar* stars, const Spiral& spiral) {
-    for (int arm = 0; arm < 4; ++arm) {
-        float t = 0;
-        for (int step = 0; step < spiral.perArm; ++step) {
-            double u, v;
-            spiralStep(spiral, step, t, u, v);
-            GalaxyStar& star = stars[arm * spiral.perArm + step];
-            placeStar(star, u, v, arm * 90.0);
-            float grey = (nextRandom() % 256) / 256.0f;
-            star.red = star.green = star.blue = grey;
-        }
-    }
-}
-
-// Stars scattered around each arm's angle and above and below the plane, tinted and spinning at their own rate.
+// Stars scattered around their arm's angle and above and below the plane, tinted and spinning at their own rate.
 struct Scatter {
     int angleSpread, heightSpread;
     float redGreenLift, blueLift;
 };
 
-static void buildScatteredArms(GalaxyStar* stars, const Spiral& spiral, const Scatter& scatter) {
+// Without a scatter: grey stars on four clean arms a quarter turn apart, flat and still.
+static void buildArms(GalaxyStar* stars, const Spiral& spiral, const Scatter* scatter) {
     for (int arm = 0; arm < 4; ++arm) {
         float t = 0;
         for (int step = 0; step < spiral.perArm; ++step) {
             double u, v;
             spiralStep(spiral, step, t, u, v);
             GalaxyStar& star = stars[arm * spiral.perArm + step];
-            placeStar(star, u, v, arm * 90.0 + nextRandom() % scatter.angleSpread);
-            star.y = static_cast<float>(nextRandom() % scatter.heightSpread - 20);
+            if (!scatter) {
+                placeStar(star, u, v, arm * 90.0);
+                star.red = star.green = star.blue = (nextRandom() % 256) / 256.0f;
+                continue;
+            }
+            placeStar(star, u, v, arm * 90.0 + nextRandom() % scatter->angleSpread);
+            star.y = static_cast<float>(nextRandom() % scatter->heightSpread - 20);
             float c = (nextRandom() % 256) / 256.0f;
-            star.red = star.green = c + scatter.redGreenLift;
-            star.blue = c + scatter.blueLift;
+            star.red = star.green = c + scatter->redGreenLift;
+            star.blue = c + scatter->blueLift;
             star.spinRate = (nextRandom() % 100) * 0.01f + 0.1f;
         }
     }
@@ -79,7 +70,8 @@ void buildGalaxy() {
         galaxyTarget[i] = target[i];
         galaxyUp[i] = up[i];
     }
-    buildCoreArms(galaxyPop1, {GALAXY_POP1_COUNT / 4, 1.6, 0.31, 2.5});
-    buildScatteredArms(galaxyPop2, {GALAXY_POP2_COUNT / 4, 2.5, 1.3, 2.3}, {180, 60, 0.2f, 0.5f});
-    buildScatteredArms(galaxyPop3, {GALAXY_POP3_COUNT / 4, 1.5, 0.3, 2.2}, {360, 40, 0.5f, 0.2f});
+    const Scatter pop2Scatter = {180, 60, 0.2f, 0.5f}, pop3Scatter = {360, 40, 0.5f, 0.2f};
+    buildArms(galaxyPop1, {GALAXY_POP1_COUNT / 4, 1.6, 0.31, 2.5}, nullptr);
+    buildArms(galaxyPop2, {GALAXY_POP2_COUNT / 4, 2.5, 1.3, 2.3}, &pop2Scatter);
+    buildArms(galaxyPop3, {GALAXY_POP3_COUNT / 4, 1.5, 0.3, 2.2}, &pop3Scatter);
 }
