@@ -1,9 +1,13 @@
 // The scene asset set and its start-up.
 #include "assets/scene_assets.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
+#include "assets/point_cloud.h"
+#include "assets/texture_loader.h"
+#include "effects/galaxy_model.h"
 #include "platform/clock.h"
 
 const char* const sceneTextureFiles[SCENE_TEXTURE_COUNT] = {
@@ -26,6 +30,24 @@ PointCloud torusCloud = {0, nullptr};
 PointCloud bizarCloud = {0, nullptr};
 uint32_t demoStartTick = 0;
 
+// The bind is recorded with the name slot 3 holds now, so the textures must be loaded first.
+static void compileDuckList() {
+    const float scale = 0.0002f;
+    duckList = glGenLists(1);
+    glNewList(duckList, GL_COMPILE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, sceneTextures[TEX_ZORBTXT]);
+    glBegin(GL_TRIANGLES);
+    for (int32_t i = 0; i < duckCloud.count; ++i) {
+        const float* p = duckCloud.points + 3 * i;
+        const float x = scale * p[0], y = scale * p[1], z = scale * p[2];
+        glTexCoord3f(x, y, z);
+        glVertex3d(x, y, z);
+    }
+    glEnd();
+    glEndList();
+}
+
 int initScene() {
     glClearColor(0, 0, 0, 0);
     glShadeModel(GL_SMOOTH);
@@ -35,6 +57,20 @@ int initScene() {
     gluQuadricNormals(quadric, GLU_SMOOTH);
     gluQuadricTexture(quadric, GL_TRUE);
     glEnable(GL_TEXTURE_2D);
+    for (int slot = 0; slot < SCENE_TEXTURE_COUNT; ++slot)
+        sceneTextures[slot] = textureLoader.loadTexture(sceneTextureFiles[slot]);
+    for (int i = 0; i < FONT_TEXTURE_COUNT; ++i) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Font\\%d.jpg", i + 1);
+        fontTextures[i] = textureLoader.loadTexture(path);
+    }
+    duckCloud.points = readPointCloud("data\\wabbalon.obj", duckCloud.count);
+    compileDuckList();
+    torusCloud.points = readPointCloud("data\\torus.obj", torusCloud.count);
+    // Nothing before this draws from nextRandom, so the galaxy is the same in every run.
+    buildGalaxy();
+    bizarCloud.points = readPointCloud("data\\bizar.obj", bizarCloud.count);
+    // Taken last so that loading, and any failure box the user dismisses, lies before time zero.
     demoStartTick = tickCount();
     return 1;
 }

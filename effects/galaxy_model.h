@@ -10,3 +10,6 @@ extern GalaxyStar galaxyPop3[GALAXY_POP3_COUNT];
 extern float galaxyEye[3];
 extern float galaxyTarget[3];
 extern float galaxyUp[3];
+
+// Sets the camera vectors and fills the three populations from the first values of nextRandom.
+void buildGalaxy();
