@@ -38,7 +38,10 @@ int runBench(const DemoOptions& o) {
     double openMs = millisecondsSince(openStart);
     std::printf("renderer: %s (%s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    std::printf("start-up: %.1f ms to open the window and load everything\n", openMs);
+    std::printf("start-up: %.1f ms in all; window and context %.1f ms, scene set-up %.1f ms:\n"
+                "  textures %.1f ms, point clouds %.1f ms, duck display list %.1f ms, galaxy %.1f ms\n",
+                openMs, openMs - startupProfile.total, startupProfile.total, startupProfile.textures,
+                startupProfile.clouds, startupProfile.displayList, startupProfile.galaxy);
 
     std::printf("\n%-12s %8s %10s %10s %10s\n", "scene", "frames", "median ms", "p95 ms", "fps (p95)");
     const Scene* slowest = nullptr;

@@ -1,6 +1,7 @@
 // The scene asset set and its start-up.
 #include "assets/scene_assets.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -48,7 +49,19 @@ static void compileDuckList() {
     glEndList();
 }
 
+StartupProfile startupProfile;
+
+// Milliseconds since mark, moving mark on.
+static double lap(std::chrono::steady_clock::time_point& mark) {
+    auto now = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
+}
+
 int initScene() {
+    const auto start = std::chrono::steady_clock::now();
+    auto mark = start;
     glClearColor(0, 0, 0, 0);
     glShadeModel(GL_SMOOTH);
     glClearDepth(1.0);
@@ -64,12 +77,19 @@ int initScene() {
         std::snprintf(path, sizeof path, "Font\\%d.jpg", i + 1);
         fontTextures[i] = textureLoader.loadTexture(path);
     }
+    startupProfile.textures = lap(mark);
     duckCloud.points = readPointCloud("data\\wabbalon.obj", duckCloud.count);
+    startupProfile.clouds = lap(mark);
     compileDuckList();
+    startupProfile.displayList = lap(mark);
     torusCloud.points = readPointCloud("data\\torus.obj", torusCloud.count);
+    startupProfile.clouds += lap(mark);
     // Nothing before this draws from nextRandom, so the galaxy is the same in every run.
     buildGalaxy();
+    startupProfile.galaxy = lap(mark);
     bizarCloud.points = readPointCloud("data\\bizar.obj", bizarCloud.count);
+    startupProfile.clouds += lap(mark);
+    startupProfile.total = std::chrono::duration<double, std::milli>(mark - start).count();
     // Taken last so that loading, and any failure box the user dismisses, lies before time zero.
     demoStartTick = tickCount();
     return 1;

@@ -25,6 +25,12 @@ extern PointCloud torusCloud;
 extern PointCloud bizarCloud;
 extern uint32_t demoStartTick; // elapsed time is tickCount() - demoStartTick, modulo 2^32
 
+// Where start-up time went, in milliseconds, for the benchmark.
+struct StartupProfile {
+    double total, textures, clouds, displayList, galaxy;
+};
+extern StartupProfile startupProfile;
+
 // Sets the default GL state and loads every asset; takes demoStartTick last. Always returns 1.
 int initScene();
 
