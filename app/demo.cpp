@@ -5,8 +5,11 @@
 
 #include <new>
 
+#include "app/offline.h"
 #include "app/window.h"
+#include "assets/scene_assets.h"
 #include "audio/music_player.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/video.h"
 #include "timeline/timeline.h"
@@ -15,6 +18,12 @@ bool doneFlag = false;
 bool pauseFlag = false;
 uint64_t framesPresented = 0;
 MusicPlayer* musicPlayer = nullptr;
+static int frameClockFps = 0;
+
+void useFrameClock(int fps) {
+    frameClockFps = fps;
+    useVirtualClock(OFFLINE_CLOCK_START);
+}
 
 void loopIteration() {
     SDL_Event event;
@@ -33,6 +42,7 @@ void loopIteration() {
     renderFrame();
     swapDemoBuffers();
     ++framesPresented;
+    if (frameClockFps) setVirtualTick(demoStartTick + frameTime(framesPresented, frameClockFps));
 }
 
 int runDemo() {

@@ -9,6 +9,10 @@ extern uint64_t framesPresented;
 // One turn of the loop: one event, or the keys and one frame when the queue is empty.
 void loopIteration();
 
+// Drives the clock from the drawn frames: frame n of the run is shown at floor(n * 1000 / fps) ms,
+// so a whole run plays as fast as the machine draws (headless runs, soak and leak checks).
+void useFrameClock(int fps);
+
 // Opens the window, starts the music, loops until done and shuts down. Returns the exit status:
 // 0 for every normal end, 1 when start-up failed.
 int runDemo();

@@ -1,6 +1,7 @@
 // wabbalon: entry point. Without options it plays the demo; options add windowed play, headless shots,
 // recording and a benchmark.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/bench.h"
@@ -32,5 +33,10 @@ int main(int argc, char** argv) {
     if (options.capture) return runCapture(options);
     if (options.bench) return runBench(options);
     fullscreenFlag = !options.windowed;
+    if (options.frameClock) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        fullscreenFlag = false;
+        useFrameClock(options.fps);
+    }
     return runDemo();
 }

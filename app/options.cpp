@@ -18,6 +18,8 @@ const char* usageText() {
            "  --from MS, --to MS the part of the timeline to record (default 0 to 170000)\n"
            "  --size WxH         picture size of --shot and --capture (default 640x480)\n"
            "  --fps N            frame rate of the virtual clock (default 60)\n"
+           "  --frame-clock      play through the normal loop, music included, with the clock\n"
+           "                     stepping 1000/fps ms per drawn frame (headless by default)\n"
            "  --bench [FRAMES]   time start-up and every scene headless (default 300 frames each)\n"
            "  --help             this text\n"
            "  --version          the version\n"
@@ -91,6 +93,8 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
         } else if (std::strcmp(arg, "--fps") == 0) {
             if (!number(1000, 1, "a whole number of frames per second from 1 to 1000")) return false;
             options.fps = static_cast<int>(value);
+        } else if (std::strcmp(arg, "--frame-clock") == 0) {
+            options.frameClock = true;
         } else if (std::strcmp(arg, "--bench") == 0) {
             options.bench = true;
             if (next && parseNumber(next, 100000, value) && value > 0) {

@@ -14,6 +14,7 @@ struct DemoOptions {
     uint32_t toMs = 170000;
     int width = 640;
     int height = 480;
+    bool frameClock = false;
     bool bench = false;
     int benchFrames = 300;
     int fps = 60;
