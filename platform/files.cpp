@@ -22,7 +22,12 @@ std::string locateDataDir(const char* executablePath) {
     ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
     std::string exe = length > 0 ? std::string(resolved, static_cast<size_t>(length)) : std::string(executablePath);
     size_t slash = exe.rfind('/');
-    if (slash != std::string::npos && hasDataFolder(exe.substr(0, slash))) return exe.substr(0, slash);
+    if (slash != std::string::npos) {
+        std::string folder = exe.substr(0, slash);
+        if (hasDataFolder(folder)) return folder;
+        // An installed tree moved elsewhere keeps bin/ and share/wabbalon/ side by side.
+        if (hasDataFolder(folder + "/../share/wabbalon")) return folder + "/../share/wabbalon";
+    }
     if (hasDataFolder(WABBALON_DATA_INSTALL_DIR)) return WABBALON_DATA_INSTALL_DIR;
     return "";
 }

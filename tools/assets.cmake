@@ -23,6 +23,12 @@ add_custom_command(OUTPUT ${ASSETGEN_OUTPUTS}
   COMMENT "Generating textures and models")
 list(APPEND WABBALON_ASSET_FILES ${ASSETGEN_OUTPUTS})
 
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/wabbalon.png
+  COMMAND assetgen --icon ${CMAKE_BINARY_DIR}/wabbalon.png
+  DEPENDS assetgen
+  COMMENT "Drawing the program icon")
+list(APPEND WABBALON_ASSET_FILES ${CMAKE_BINARY_DIR}/wabbalon.png)
+
 add_custom_target(contact_sheet
   COMMAND assetgen --contact-sheet ${CMAKE_BINARY_DIR}/contact-sheet.png
   DEPENDS assetgen

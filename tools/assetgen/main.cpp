@@ -1,5 +1,6 @@
 // The asset generator: writes the demo's textures and models into a directory, or a contact sheet.
 #include "tools/assetgen/assets.h"
+#include "tools/assetgen/canvas.h"
 #include "tools/assetgen/contact_sheet.h"
 #include "tools/assetgen/jpeg_writer.h"
 
@@ -15,7 +16,8 @@ static int usage()
 {
     std::fprintf(stderr,
                  "usage: assetgen OUTPUT_DIR              write data/ and Font/ under OUTPUT_DIR\n"
-                 "       assetgen --contact-sheet FILE.png [THUMB]  one PNG of every texture and model\n");
+                 "       assetgen --contact-sheet FILE.png [THUMB]  one PNG of every texture and model\n"
+                 "       assetgen --icon FILE.png                   the program icon\n");
     return 2;
 }
 
@@ -44,6 +46,14 @@ int main(int argc, char** argv)
         if (thumb < 16 || thumb > 512)
             return usage();
         return writeContactSheet(argv[2], thumb) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--icon") == 0) {
+        Canvas canvas = canvasFromImage(iconPicture());
+        cairo_status_t status = cairo_surface_write_to_png(canvas.surface, argv[2]);
+        closeCanvas(canvas);
+        if (status != CAIRO_STATUS_SUCCESS)
+            std::fprintf(stderr, "%s: %s\n", argv[2], cairo_status_to_string(status));
+        return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
     }
     if (argc != 2 || argv[1][0] == '-')
         return usage();

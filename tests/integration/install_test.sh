@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and plays a frame from another folder: the data must be found.
+set -u
+build="$1"
+prefix=$(mktemp -d)
+elsewhere=$(mktemp -d)
+trap 'rm -rf "$prefix" "$elsewhere"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
+for f in bin/wabbalon share/wabbalon/data/sky.jpg share/wabbalon/Font/30.jpg share/wabbalon/data/torus.obj \
+         share/applications/wabbalon.desktop share/icons/hicolor/256x256/apps/wabbalon.png; do
+  [ -e "$prefix/$f" ] || { echo "FAIL: $f not installed"; exit 1; }
+done
+cd "$elsewhere"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy WABBALON_BOXES=stderr \
+  "$prefix/bin/wabbalon" --shot 1000 frame.png 2>err.txt || { echo "FAIL: shot"; cat err.txt; exit 1; }
+if grep -q "Fichier introuvable" err.txt; then echo "FAIL: assets not found from the install"; cat err.txt; exit 1; fi
+echo "1 passed, 0 failed"
