@@ -30,12 +30,12 @@ static const double FADE_END_SECONDS = 168.8;
 //                                gain  pan   delay reverb pumped
 static const Routing PAD       = {0.50f, 0.0f, 0.0f, 0.35f, true};
 static const Routing SOFT_PAD  = {0.55f, 0.0f, 0.1f, 0.55f, false};
-static const Routing BASS      = {0.75f, 0.0f, 0.0f, 0.0f, true};
+static const Routing BASS      = {0.50f, 0.0f, 0.0f, 0.0f, true};
 static const Routing LEAD      = {0.50f, 0.1f, 0.3f, 0.25f, false};
 static const Routing PLUCK     = {0.30f, -0.3f, 0.35f, 0.15f, true};
 static const Routing BELL      = {0.40f, 0.25f, 0.45f, 0.5f, false};
-static const Routing DRONE     = {0.60f, 0.0f, 0.0f, 0.2f, false};
-static const Routing KICK      = {0.95f, 0.0f, 0.0f, 0.0f, false};
+static const Routing DRONE     = {0.35f, 0.0f, 0.0f, 0.2f, false};
+static const Routing KICK      = {0.62f, 0.0f, 0.0f, 0.0f, false};
 static const Routing SNARE     = {0.55f, 0.05f, 0.0f, 0.25f, false};
 static const Routing HAT       = {0.35f, 0.3f, 0.0f, 0.05f, false};
 static const Routing OPEN_HAT  = {0.30f, -0.25f, 0.0f, 0.1f, false};

@@ -159,9 +159,9 @@ static StereoBuffer renderBass(double pitch, double gate, float velocity, float 
     double phase = 0.0, subPhase = 0.0;
     for (size_t i = 0; i < out.left.size(); ++i) {
         double t = static_cast<double>(i) / SAMPLE_RATE;
-        float raw = 0.6f * sawWave(phase, step) + 0.5f * sineWave(subPhase);
+        float raw = 0.6f * sawWave(phase, step) + 0.3f * sineWave(subPhase);
         phase = wrapPhase(phase + step);
-        subPhase = wrapPhase(subPhase + step * 0.5);
+        subPhase = wrapPhase(subPhase + step);
         if (i % CONTROL_INTERVAL == 0)
             coefficients = filterCoefficients(110.0 + 700.0 * brightness + 1800.0 * brightness * std::exp(-t / 0.07), 0.35);
         float value = runFilter(filter, coefficients, raw).low * level[i] * velocity;
@@ -337,7 +337,7 @@ static StereoBuffer renderCrash(float velocity, uint32_t seed) {
 
 StereoBuffer renderDrum(DrumVoice voice, float velocity, uint32_t seed) {
     switch (voice) {
-        case DRUM_KICK: return renderKick(velocity, 0.28, seed);
+        case DRUM_KICK: return renderKick(velocity, 0.22, seed);
         case DRUM_SNARE: return renderSnare(velocity, seed);
         case DRUM_CLOSED_HAT: return renderHat(velocity, 0.035, seed);
         case DRUM_OPEN_HAT: return renderHat(velocity, 0.22, seed);
