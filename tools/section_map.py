@@ -102,16 +102,18 @@ def draw(samples, loudness, path):
                 put(point[0], y, (200, 90, 0))
         put(*point, (200, 90, 0))
         previous = point
-    for index, (_, start, _) in enumerate(SCENES):
+    for index, (_, start, end) in enumerate(SCENES):
         x0 = int(start * PIXELS_PER_SECOND)
         if index:
             for y in range(HEIGHT):
                 put(x0, y, (220, 0, 0))
+        # A scene too narrow for its number (the strobe) gets it on a lower line, clear of the next one.
+        top = 3 if (end - start) * PIXELS_PER_SECOND >= 12 else 16
         for bit, on in enumerate(DIGITS[index + 1]):
             if on == "1":
                 for dy in range(2):
                     for dx in range(2):
-                        put(x0 + 3 + (bit % 3) * 2 + dx, 3 + (bit // 3) * 2 + dy, (0, 0, 0))
+                        put(x0 + 3 + (bit % 3) * 2 + dx, top + (bit // 3) * 2 + dy, (0, 0, 0))
 
     rows = b"".join(b"\x00" + bytes(pixels[y * width * 3:(y + 1) * width * 3]) for y in range(HEIGHT))
 

@@ -118,8 +118,8 @@ static void playIntro(Mixer& mixer) {
     playLine(mixer, INSTRUMENT_BELL, "C5/1.5 B4/.5 A4/1 G4/3", 6.4 / BEAT_SECONDS, 0.8f, 0.45f, BELL);
     playLine(mixer, INSTRUMENT_BELL, "D5/1.5 C5/.5 B4/1 A4/2 B4/1", 12.8 / BEAT_SECONDS, 0.85f, 0.5f, BELL);
     playArpeggio(mixer, INSTRUMENT_PLUCK, "A3 E4 A4 C5", 16.0, 36.0, 0.5, 0.25f, 0.25f, PLUCK);
-    playRiser(mixer, 31.0, STORY_BEAT, 0.5f, RISER);
-    playDrums(mixer, DRUM_KICK, "x...", 36.0, STORY_BEAT, 0.55f, KICK);
+    playRiser(mixer, 31.0, STORY_BEAT, 0.3f, RISER);
+    playDrums(mixer, DRUM_KICK, "x...", 36.0, STORY_BEAT, 0.45f, KICK);
 }
 
 // The story theme over the star rain: one instrument joins every four bars, and the last two beats roll
@@ -127,7 +127,7 @@ static void playIntro(Mixer& mixer) {
 static void playStory(Mixer& mixer) {
     const Bar bars[] = {AM, F, C, G};
     const double b0 = STORY_BEAT;
-    playBars(mixer, bars, 4, b0, b0 + 16, {"R/4", PAD, 0.55f, 0.6f, 0.0f, 0.5}, 0.35f, 0.45f);
+    playBars(mixer, bars, 4, b0, b0 + 16, {"R/4", PAD, 0.65f, 0.65f, 0.0f, 0.5}, 0.35f, 0.45f);
     playBars(mixer, bars, 4, b0 + 16, b0 + 32, {"R/1.5 R/.5 U/1 R/1", PAD, 0.6f, 0.7f, 0.0f, 0.5}, 0.45f, 0.55f);
     playBars(mixer, bars, 4, b0 + 32, b0 + 48, {"R/.5 R/.5 U/.5 R/.5 R/.5 R/.5 U/.5 R/.5", PAD, 0.65f, 0.75f, 0.22f, 0.25},
              0.55f, 0.7f);
@@ -142,6 +142,8 @@ static void playStory(Mixer& mixer) {
     playLine(mixer, INSTRUMENT_LEAD, "E5/1.5 G5/.5 E5/1 D5/1 C5/1.5 D5/.5 C5/1 A4/1 G4/1 C5/1 E5/1 G5/1 A5/2",
              b0 + 48, 0.8f, 0.7f, LEAD);
 
+    playDrums(mixer, DRUM_KICK, "x...............", b0, b0 + 16, 0.6f, KICK);
+    playDrums(mixer, DRUM_CLOSED_HAT, "x.o.x.o.x.o.x.o.", b0, b0 + 16, 0.35f, HAT);
     playDrums(mixer, DRUM_KICK, "x.......x.......", b0 + 16, b0 + 32, 0.7f, KICK);
     playDrums(mixer, DRUM_CLOSED_HAT, "..x...x...x...x.", b0 + 16, b0 + 32, 0.5f, HAT);
     playDrums(mixer, DRUM_KICK, "X...x...X...x...", b0 + 32, HIT_BEAT - 2, 0.85f, KICK);
@@ -153,7 +155,8 @@ static void playStory(Mixer& mixer) {
     playRiser(mixer, b0 + 44, HIT_BEAT, 0.8f, RISER);
 }
 
-// The hit on the strobe, then the driving part through the tunnel; its last beat is a breath before the galaxy.
+// The hit on the strobe, then the driving part through the tunnel; its last beat is a lone crash ringing into
+// the galaxy.
 static void playMain(Mixer& mixer) {
     playDrums(mixer, DRUM_CRASH, "X", HIT_BEAT, HIT_BEAT + 0.25, 1.0f, CRASH);
     playDrums(mixer, DRUM_BOOM, "X", HIT_BEAT, HIT_BEAT + 0.25, 1.0f, KICK);
@@ -191,7 +194,7 @@ static void playGalaxy(Mixer& mixer) {
     const char* bells[] = {"A4 C5 E5 G5", "G4 B4 D5 E5", "F4 A4 E5 D5", "E4 G4 B4 C5"};
     for (int i = 0; i < 4; ++i) {
         double beat = GALAXY_BEAT + 8.0 * i;
-        playChord(mixer, INSTRUMENT_PAD, chords[i], beat, 8.0, 0.7f, 0.4f, SOFT_PAD);
+        playChord(mixer, INSTRUMENT_PAD, chords[i], beat, 8.0, 0.55f, 0.4f, SOFT_PAD);
         playChord(mixer, INSTRUMENT_DRONE, drones[i], beat, 8.0, 0.6f, 0.2f, DRONE);
         playArpeggio(mixer, INSTRUMENT_BELL, bells[i], beat, beat + 8.0, 1.5, 0.55f, 0.3f, BELL);
     }

@@ -1,5 +1,6 @@
 // Builds the demo's soundtrack: composes, masters and encodes it, and prints its levels per scene.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -34,8 +35,12 @@ int main(int argc, char** argv) {
         const Section& section = SECTIONS[s];
         size_t begin = static_cast<size_t>(section.start * SAMPLE_RATE);
         size_t end = static_cast<size_t>(section.end * SAMPLE_RATE);
-        std::printf("  %6.1f-%6.1f s  %-12s %6.1f LUFS\n", section.start, section.end, section.name,
-                    integratedLoudness(mastered, begin, end));
+        double loudness = integratedLoudness(mastered, begin, end);
+        if (std::isinf(loudness))
+            std::printf("  %6.1f-%6.1f s  %-12s (shorter than one 400 ms block)\n", section.start, section.end,
+                        section.name);
+        else
+            std::printf("  %6.1f-%6.1f s  %-12s %6.1f LUFS\n", section.start, section.end, section.name, loudness);
     }
     return 0;
 }

@@ -97,11 +97,10 @@ FilterOutput runFilter(ResonantFilter& filter, const FilterCoefficients& c, floa
 
 static size_t samplesFor(double seconds) { return static_cast<size_t>(seconds * SAMPLE_RATE) + 1; }
 
-// A note lasts until its release has fallen by about 43 dB; the last few milliseconds fade to zero.
+// A note lasts until its release has fallen by about 43 dB.
 static size_t noteFrames(const Envelope& envelope, double gate) { return samplesFor(gate + 5.0 * envelope.release); }
 
-// The envelope sampled at control rate and joined by straight lines, ending in a short fade so a cut-off
-// tail does not click.
+// The envelope sampled at control rate and joined by straight lines.
 static std::vector<float> envelopeCurve(const Envelope& envelope, double gate, size_t frames) {
     std::vector<float> curve(frames);
     float from = envelopeAt(envelope, 0.0, gate);
@@ -111,9 +110,19 @@ static std::vector<float> envelopeCurve(const Envelope& envelope, double gate, s
             curve[i] = from + (to - from) * static_cast<float>(i - start) / CONTROL_INTERVAL;
         from = to;
     }
-    size_t fade = std::min(frames, static_cast<size_t>(SAMPLE_RATE / 100));
-    for (size_t i = 0; i < fade; ++i) curve[frames - 1 - i] *= static_cast<float>(i) / fade;
     return curve;
+}
+
+// Every voice's buffer ends in a 10 ms fade, so a tail cut at the end of the buffer does not click.
+static StereoBuffer fadeOutEnd(StereoBuffer buffer) {
+    size_t frames = frameCount(buffer);
+    size_t fade = std::min(frames, static_cast<size_t>(SAMPLE_RATE / 100));
+    for (size_t i = 0; i < fade; ++i) {
+        float gain = static_cast<float>(i) / static_cast<float>(fade);
+        buffer.left[frames - 1 - i] *= gain;
+        buffer.right[frames - 1 - i] *= gain;
+    }
+    return buffer;
 }
 
 
@@ -249,7 +258,8 @@ static StereoBuffer renderDrone(double pitch, double gate, float velocity, float
     return out;
 }
 
-StereoBuffer renderNote(Instrument instrument, double midiPitch, double gate, float velocity, float brightness) {
+static StereoBuffer renderVoice(Instrument instrument, double midiPitch, double gate, float velocity,
+                                 float brightness) {
     switch (instrument) {
         case INSTRUMENT_PAD: return renderPad(midiPitch, gate, velocity, brightness);
         case INSTRUMENT_BASS: return renderBass(midiPitch, gate, velocity, brightness);
@@ -259,6 +269,10 @@ StereoBuffer renderNote(Instrument instrument, double midiPitch, double gate, fl
         case INSTRUMENT_DRONE: return renderDrone(midiPitch, gate, velocity, brightness);
     }
     return makeBuffer(0);
+}
+
+StereoBuffer renderNote(Instrument instrument, double midiPitch, double gate, float velocity, float brightness) {
+    return fadeOutEnd(renderVoice(instrument, midiPitch, gate, velocity, brightness));
 }
 
 // A rational stand-in for tanh: the same gentle rounding of a loud kick, at a fraction of the cost.
@@ -335,7 +349,7 @@ static StereoBuffer renderCrash(float velocity, uint32_t seed) {
     return out;
 }
 
-StereoBuffer renderDrum(DrumVoice voice, float velocity, uint32_t seed) {
+static StereoBuffer renderDrumVoice(DrumVoice voice, float velocity, uint32_t seed) {
     switch (voice) {
         case DRUM_KICK: return renderKick(velocity, 0.22, seed);
         case DRUM_SNARE: return renderSnare(velocity, seed);
@@ -345,6 +359,10 @@ StereoBuffer renderDrum(DrumVoice voice, float velocity, uint32_t seed) {
         case DRUM_BOOM: return renderKick(velocity, 1.1, seed);
     }
     return makeBuffer(0);
+}
+
+StereoBuffer renderDrum(DrumVoice voice, float velocity, uint32_t seed) {
+    return fadeOutEnd(renderDrumVoice(voice, velocity, seed));
 }
 
 // Noise through a band-pass that sweeps up while it swells: the usual lift into a downbeat.
