@@ -84,6 +84,29 @@ double levelDb(const Decoded& audio, double from, double to) {
     return end > begin ? 10.0 * std::log10(std::max(sum / (2.0 * (end - begin)), 1e-20)) : -200.0;
 }
 
+// Highest level of the signal between and on its samples in dBFS, from a windowed-sinc interpolation at a
+// quarter, a half and three quarters of the way between each pair of samples.
+double truePeakDb(const std::vector<float>& signal) {
+    const int taps = 12;
+    std::vector<double> weights;
+    for (int phase = 1; phase < 4; ++phase)
+        for (int k = -taps + 1; k <= taps; ++k) {
+            double x = k - phase / 4.0;
+            weights.push_back(std::sin(M_PI * x) / (M_PI * x) * (0.5 + 0.5 * std::cos(M_PI * x / taps)));
+        }
+    double peak = 0.0;
+    for (size_t i = 0; i < signal.size(); ++i) {
+        peak = std::max(peak, static_cast<double>(std::fabs(signal[i])));
+        if (i + 1 < static_cast<size_t>(taps) || i + taps >= signal.size()) continue;
+        for (int phase = 0; phase < 3; ++phase) {
+            double sum = 0.0;
+            for (int k = -taps + 1; k <= taps; ++k) sum += signal[i + k] * weights[phase * 2 * taps + k + taps - 1];
+            peak = std::max(peak, std::fabs(sum));
+        }
+    }
+    return 20.0 * std::log10(std::max(peak, 1e-12));
+}
+
 void fft(std::vector<std::complex<double>>& data) {
     size_t n = data.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
@@ -195,13 +218,25 @@ TEST(Soundtrack, StartsOnTheFirstFrame) {
     EXPECT_LT(static_cast<double>(first) / RATE, 0.01);
 }
 
+TEST(TruePeak, SeesPeaksBetweenTheSamples) {
+    // A quarter-rate sine sampled at 45 degrees: every sample sits at 0.707 but the wave itself reaches 1.0.
+    std::vector<float> quarterRate(4096);
+    for (size_t i = 0; i < quarterRate.size(); ++i) quarterRate[i] = static_cast<float>(std::sin(M_PI / 2 * i + M_PI / 4));
+    EXPECT_NEAR(truePeakDb(quarterRate), 0.0, 0.1);
+    std::vector<float> silence(4096, 0.0f);
+    EXPECT_LT(truePeakDb(silence), -100.0);
+}
+
 TEST(Soundtrack, NeverReachesFullScaleAndKeepsHeadroom) {
     const Decoded& audio = soundtrack();
     ASSERT_EQ(audio.failure, "");
     ASSERT_FALSE(audio.left.empty());
-    float peak = 0.0f;
-    for (size_t i = 0; i < audio.left.size(); ++i) peak = std::max({peak, std::fabs(audio.left[i]), std::fabs(audio.right[i])});
-    EXPECT_LT(20.0 * std::log10(peak), -1.0);
+    float samplePeak = 0.0f;
+    for (size_t i = 0; i < audio.left.size(); ++i)
+        samplePeak = std::max({samplePeak, std::fabs(audio.left[i]), std::fabs(audio.right[i])});
+    EXPECT_LT(samplePeak, 32767.0f / 32768.0f) << "a sample at full scale";
+    EXPECT_LE(truePeakDb(audio.left), -1.0);
+    EXPECT_LE(truePeakDb(audio.right), -1.0);
 }
 
 TEST(Soundtrack, FollowsTheScenes) {

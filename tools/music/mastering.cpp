@@ -32,39 +32,38 @@ static void kWeighting(Biquad& shelf, Biquad& highPass) {
     highPass = {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-static std::vector<double> weightedSquares(const std::vector<float>& channel, size_t begin, size_t end) {
+// K-weighted power of both channels summed over consecutive 100 ms segments (a quarter of a gating block).
+static std::vector<double> segmentPowers(const StereoBuffer& audio, size_t begin, size_t end, size_t segment) {
     Biquad stages[2];
     kWeighting(stages[0], stages[1]);
-    std::vector<double> squares(end - begin);
-    double state[2][4] = {};
-    for (size_t i = begin; i < end; ++i) {
-        double x = channel[i];
-        for (int s = 0; s < 2; ++s) {
-            const Biquad& f = stages[s];
-            double* z = state[s];
-            double y = f.b0 * x + f.b1 * z[0] + f.b2 * z[1] - f.a1 * z[2] - f.a2 * z[3];
-            z[1] = z[0];
-            z[0] = x;
-            z[3] = z[2];
-            z[2] = y;
-            x = y;
+    std::vector<double> sums((end - begin) / segment, 0.0);
+    for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
+        double state[2][4] = {};
+        for (size_t i = begin; i < begin + sums.size() * segment; ++i) {
+            double x = (*channel)[i];
+            for (int s = 0; s < 2; ++s) {
+                const Biquad& f = stages[s];
+                double* z = state[s];
+                double y = f.b0 * x + f.b1 * z[0] + f.b2 * z[1] - f.a1 * z[2] - f.a2 * z[3];
+                z[1] = z[0];
+                z[0] = x;
+                z[3] = z[2];
+                z[2] = y;
+                x = y;
+            }
+            sums[(i - begin) / segment] += x * x;
         }
-        squares[i - begin] = x * x;
     }
-    return squares;
+    return sums;
 }
 
 double integratedLoudness(const StereoBuffer& audio, size_t begin, size_t end) {
-    const size_t block = SAMPLE_RATE * 4 / 10, hop = block / 4;
+    const size_t hop = SAMPLE_RATE / 10, block = 4 * hop;
     if (end <= begin || end - begin < block) return -HUGE_VAL;
-    std::vector<double> left = weightedSquares(audio.left, begin, end);
-    std::vector<double> right = weightedSquares(audio.right, begin, end);
+    std::vector<double> segments = segmentPowers(audio, begin, end, hop);
     std::vector<double> blockPowers;
-    for (size_t start = 0; start + block <= left.size(); start += hop) {
-        double sum = 0.0;
-        for (size_t i = start; i < start + block; ++i) sum += left[i] + right[i];
-        blockPowers.push_back(sum / block);
-    }
+    for (size_t first = 0; first + 4 <= segments.size(); ++first)
+        blockPowers.push_back((segments[first] + segments[first + 1] + segments[first + 2] + segments[first + 3]) / block);
     auto loudnessOf = [](double power) { return -0.691 + 10.0 * std::log10(std::max(power, 1e-20)); };
     auto gatedMean = [&](double gate) {
         double sum = 0.0;
