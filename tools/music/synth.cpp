@@ -158,22 +158,35 @@ static StereoBuffer renderPad(double pitch, double gate, float velocity, float b
     return out;
 }
 
-static StereoBuffer renderBass(double pitch, double gate, float velocity, float brightness) {
-    const Envelope envelope{0.004, 0.3, 0.7, 0.06};
-    StereoBuffer out = makeBuffer(noteFrames(envelope, gate));
-    std::vector<float> level = envelopeCurve(envelope, gate, frameCount(out));
+// A mono voice: an oscillator mix through a low-pass that opens at the strike and settles back.
+struct StruckVoice {
+    Envelope envelope;
+    float saw, square, sine;
+    double cutoff, cutoffPerBrightness, strike, strikeTime, resonance;
+    float gain;
+};
+
+static const StruckVoice BASS_VOICE = {{0.004, 0.3, 0.7, 0.06}, 0.6f, 0.0f, 0.3f, 110.0, 700.0, 1800.0, 0.07, 0.35, 1.0f};
+static const StruckVoice PLUCK_VOICE = {{0.002, 0.22, 0.0, 0.12}, 0.5f, 0.4f, 0.0f, 250.0, 0.0, 6000.0, 0.09, 0.45, 0.6f};
+
+static StereoBuffer renderStruck(const StruckVoice& voice, double pitch, double gate, float velocity, float brightness) {
+    StereoBuffer out = makeBuffer(noteFrames(voice.envelope, gate));
+    std::vector<float> level = envelopeCurve(voice.envelope, gate, frameCount(out));
     ResonantFilter filter{};
     FilterCoefficients coefficients{};
     double step = pitchFrequency(pitch) / SAMPLE_RATE;
-    double phase = 0.0, subPhase = 0.0;
+    double phase = 0.0;
     for (size_t i = 0; i < out.left.size(); ++i) {
-        double t = static_cast<double>(i) / SAMPLE_RATE;
-        float raw = 0.6f * sawWave(phase, step) + 0.3f * sineWave(subPhase);
+        if (i % CONTROL_INTERVAL == 0) {
+            double t = static_cast<double>(i) / SAMPLE_RATE;
+            coefficients = filterCoefficients(voice.cutoff + voice.cutoffPerBrightness * brightness +
+                                                  voice.strike * brightness * std::exp(-t / voice.strikeTime),
+                                              voice.resonance);
+        }
+        float raw = voice.saw * sawWave(phase, step) + voice.square * pulseWave(phase, step, 0.5) +
+                    voice.sine * sineWave(phase);
         phase = wrapPhase(phase + step);
-        subPhase = wrapPhase(subPhase + step);
-        if (i % CONTROL_INTERVAL == 0)
-            coefficients = filterCoefficients(110.0 + 700.0 * brightness + 1800.0 * brightness * std::exp(-t / 0.07), 0.35);
-        float value = runFilter(filter, coefficients, raw).low * level[i] * velocity;
+        float value = runFilter(filter, coefficients, raw).low * level[i] * velocity * voice.gain;
         out.left[i] = out.right[i] = value;
     }
     return out;
@@ -199,26 +212,6 @@ static StereoBuffer renderLead(double pitch, double gate, float velocity, float 
         phaseA = wrapPhase(phaseA + stepA);
         phaseB = wrapPhase(phaseB + stepB);
         float value = runFilter(filter, coefficients, raw).low * level[i] * velocity * 0.5f;
-        out.left[i] = out.right[i] = value;
-    }
-    return out;
-}
-
-static StereoBuffer renderPluck(double pitch, double gate, float velocity, float brightness) {
-    const Envelope envelope{0.002, 0.22, 0.0, 0.12};
-    StereoBuffer out = makeBuffer(noteFrames(envelope, gate + 0.3));
-    std::vector<float> level = envelopeCurve(envelope, gate, frameCount(out));
-    ResonantFilter filter{};
-    FilterCoefficients coefficients{};
-    double step = pitchFrequency(pitch) / SAMPLE_RATE;
-    double phase = 0.0;
-    for (size_t i = 0; i < out.left.size(); ++i) {
-        double t = static_cast<double>(i) / SAMPLE_RATE;
-        float raw = 0.5f * sawWave(phase, step) + 0.4f * pulseWave(phase, step, 0.5);
-        phase = wrapPhase(phase + step);
-        if (i % CONTROL_INTERVAL == 0)
-            coefficients = filterCoefficients(250.0 + 6000.0 * brightness * std::exp(-t / 0.09), 0.45);
-        float value = runFilter(filter, coefficients, raw).low * level[i] * velocity * 0.6f;
         out.left[i] = out.right[i] = value;
     }
     return out;
@@ -262,9 +255,9 @@ static StereoBuffer renderVoice(Instrument instrument, double midiPitch, double 
                                  float brightness) {
     switch (instrument) {
         case INSTRUMENT_PAD: return renderPad(midiPitch, gate, velocity, brightness);
-        case INSTRUMENT_BASS: return renderBass(midiPitch, gate, velocity, brightness);
+        case INSTRUMENT_BASS: return renderStruck(BASS_VOICE, midiPitch, gate, velocity, brightness);
         case INSTRUMENT_LEAD: return renderLead(midiPitch, gate, velocity, brightness);
-        case INSTRUMENT_PLUCK: return renderPluck(midiPitch, gate, velocity, brightness);
+        case INSTRUMENT_PLUCK: return renderStruck(PLUCK_VOICE, midiPitch, gate, velocity, brightness);
         case INSTRUMENT_BELL: return renderBell(midiPitch, gate, velocity, brightness);
         case INSTRUMENT_DRONE: return renderDrone(midiPitch, gate, velocity, brightness);
     }
