@@ -23,7 +23,7 @@ struct Decoded {
 };
 
 // Decodes to 16-bit stereo at 44100 Hz with gapless handling, catching the decoder's own warnings on stderr.
-Decoded decodeMp3(const std::string& path) {
+Decoded decodeSoundtrack(const std::string& path) {
     Decoded out;
     std::fflush(stderr);
     FILE* capture = std::tmpfile();
@@ -72,7 +72,7 @@ Decoded decodeMp3(const std::string& path) {
 }
 
 const Decoded& soundtrack() {
-    static const Decoded decoded = decodeMp3(std::string(BUILD_DIR) + "/data/Vroké.mp3");
+    static const Decoded decoded = decodeSoundtrack(std::string(BUILD_DIR) + "/data/Vroké.mp3");
     return decoded;
 }
 
