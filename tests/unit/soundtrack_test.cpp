@@ -221,7 +221,8 @@ TEST(Soundtrack, StartsOnTheFirstFrame) {
 TEST(TruePeak, SeesPeaksBetweenTheSamples) {
     // A quarter-rate sine sampled at 45 degrees: every sample sits at 0.707 but the wave itself reaches 1.0.
     std::vector<float> quarterRate(4096);
-    for (size_t i = 0; i < quarterRate.size(); ++i) quarterRate[i] = static_cast<float>(std::sin(M_PI / 2 * i + M_PI / 4));
+    for (size_t i = 0; i < quarterRate.size(); ++i)
+        quarterRate[i] = static_cast<float>(std::sin(M_PI / 2 * i + M_PI / 4));
     EXPECT_NEAR(truePeakDb(quarterRate), 0.0, 0.1);
     std::vector<float> silence(4096, 0.0f);
     EXPECT_LT(truePeakDb(silence), -100.0);
@@ -246,7 +247,7 @@ TEST(Soundtrack, FollowsTheScenes) {
     double hit = levelDb(audio, 50.5, 51.0);
     EXPECT_GT(storyEnd, storyStart + 3.0) << "the star rain does not build up";
     for (double t = 0.0; t < 50.0; t += 0.5)
-        EXPECT_GT(hit, levelDb(audio, t, t + 0.5)) << "the strobe hit is not the loudest moment so far, at " << t << " s";
+        EXPECT_GT(hit, levelDb(audio, t, t + 0.5)) << "the strobe hit is not the loudest moment yet, at " << t << " s";
     EXPECT_GT(levelDb(audio, 55.0, 85.0), levelDb(audio, 85.0, 105.0) + 4.0) << "the galaxy break is not a break";
     EXPECT_LT(levelDb(audio, 169.0, 170.0), -60.0) << "the last second is not near silence";
 }

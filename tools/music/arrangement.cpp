@@ -110,14 +110,16 @@ static void playIntro(Mixer& mixer) {
     playChord(mixer, INSTRUMENT_DRONE, "A1", INTRO_BEAT, 37.0, 0.7f, 0.3f, DRONE);
     const char* chords[] = {"A3 B3 E4", "F3 A3 C4 E4", "G3 C4 E4", "G3 B3 D4", "A3 C4 E4"};
     for (int i = 0; i < 5; ++i)
-        playChord(mixer, INSTRUMENT_PAD, chords[i], INTRO_BEAT + 8.0 * i, i == 4 ? 4.0 : 8.0, 0.45f + 0.08f * i, 0.1f + 0.12f * i,
-                  SOFT_PAD);
+        playChord(mixer, INSTRUMENT_PAD, chords[i], INTRO_BEAT + 8.0 * i, i == 4 ? 4.0 : 8.0, 0.45f + 0.08f * i,
+                  0.1f + 0.12f * i, SOFT_PAD);
     playChord(mixer, INSTRUMENT_PAD, "G#3 B3 E4", 36.0, 3.0, 0.75f, 0.6f, SOFT_PAD);
     // The cards change every 6.4 seconds; each gets its own turn of the story motif.
     playLine(mixer, INSTRUMENT_BELL, "E5/1.5 D5/.5 C5/1 B4/3", 0.0, 0.8f, 0.4f, BELL);
     playLine(mixer, INSTRUMENT_BELL, "C5/1.5 B4/.5 A4/1 G4/3", 6.4 / BEAT_SECONDS, 0.8f, 0.45f, BELL);
     playLine(mixer, INSTRUMENT_BELL, "D5/1.5 C5/.5 B4/1 A4/2 B4/1", 12.8 / BEAT_SECONDS, 0.85f, 0.5f, BELL);
-    playArpeggio(mixer, INSTRUMENT_PLUCK, "A3 E4 A4 C5", 16.0, 36.0, 0.5, 0.25f, 0.25f, PLUCK);
+    playArpeggio(mixer, INSTRUMENT_PLUCK, "C4 E4 G4 C5", 16.0, 24.0, 0.5, 0.25f, 0.25f, PLUCK);
+    playArpeggio(mixer, INSTRUMENT_PLUCK, "B3 D4 G4 B4", 24.0, 32.0, 0.5, 0.25f, 0.3f, PLUCK);
+    playArpeggio(mixer, INSTRUMENT_PLUCK, "A3 C4 E4 A4", 32.0, 36.0, 0.5, 0.28f, 0.35f, PLUCK);
     playRiser(mixer, 31.0, STORY_BEAT, 0.3f, RISER);
     playDrums(mixer, DRUM_KICK, "x...", 36.0, STORY_BEAT, 0.45f, KICK);
 }
@@ -129,10 +131,10 @@ static void playStory(Mixer& mixer) {
     const double b0 = STORY_BEAT;
     playBars(mixer, bars, 4, b0, b0 + 16, {"R/4", PAD, 0.65f, 0.65f, 0.0f, 0.5}, 0.35f, 0.45f);
     playBars(mixer, bars, 4, b0 + 16, b0 + 32, {"R/1.5 R/.5 U/1 R/1", PAD, 0.6f, 0.7f, 0.0f, 0.5}, 0.45f, 0.55f);
-    playBars(mixer, bars, 4, b0 + 32, b0 + 48, {"R/.5 R/.5 U/.5 R/.5 R/.5 R/.5 U/.5 R/.5", PAD, 0.65f, 0.75f, 0.22f, 0.25},
-             0.55f, 0.7f);
-    playBars(mixer, bars, 4, b0 + 48, HIT_BEAT, {"R/.5 U/.5 R/.5 U/.5 R/.5 U/.5 R/.5 U/.5", PAD, 0.7f, 0.8f, 0.3f, 0.25},
-             0.7f, 0.9f);
+    playBars(mixer, bars, 4, b0 + 32, b0 + 48,
+             {"R/.5 R/.5 U/.5 R/.5 R/.5 R/.5 U/.5 R/.5", PAD, 0.65f, 0.75f, 0.22f, 0.25}, 0.55f, 0.7f);
+    playBars(mixer, bars, 4, b0 + 48, HIT_BEAT,
+             {"R/.5 U/.5 R/.5 U/.5 R/.5 U/.5 R/.5 U/.5", PAD, 0.7f, 0.8f, 0.3f, 0.25}, 0.7f, 0.9f);
 
     const char* phraseA = "E5/1.5 D5/.5 C5/1 B4/1 A4/1.5 C5/.5 A4/1 F4/1 G4/1.5 A4/.5 C5/1 E5/1 D5/3 r/1";
     const char* phraseB = "E5/1.5 G5/.5 E5/1 D5/1 C5/1.5 D5/.5 C5/1 A4/1 G4/1 C5/1 E5/1 G5/1 B4/2 D5/2";

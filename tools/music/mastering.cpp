@@ -62,8 +62,10 @@ double integratedLoudness(const StereoBuffer& audio, size_t begin, size_t end) {
     if (end <= begin || end - begin < block) return -HUGE_VAL;
     std::vector<double> segments = segmentPowers(audio, begin, end, hop);
     std::vector<double> blockPowers;
-    for (size_t first = 0; first + 4 <= segments.size(); ++first)
-        blockPowers.push_back((segments[first] + segments[first + 1] + segments[first + 2] + segments[first + 3]) / block);
+    for (size_t first = 0; first + 4 <= segments.size(); ++first) {
+        double sum = segments[first] + segments[first + 1] + segments[first + 2] + segments[first + 3];
+        blockPowers.push_back(sum / block);
+    }
     auto loudnessOf = [](double power) { return -0.691 + 10.0 * std::log10(std::max(power, 1e-20)); };
     auto gatedMean = [&](double gate) {
         double sum = 0.0;

@@ -166,10 +166,15 @@ struct StruckVoice {
     float gain;
 };
 
-static const StruckVoice BASS_VOICE = {{0.004, 0.3, 0.7, 0.06}, 0.6f, 0.0f, 0.3f, 110.0, 700.0, 1800.0, 0.07, 0.35, 1.0f};
-static const StruckVoice PLUCK_VOICE = {{0.002, 0.22, 0.0, 0.12}, 0.5f, 0.4f, 0.0f, 250.0, 0.0, 6000.0, 0.09, 0.45, 0.6f};
+// The bass keeps a sine for weight under its saw; the pluck stays dark but for its strike, so fast arpeggios
+// leave room for the lead.
+static const StruckVoice BASS_VOICE = {{0.004, 0.3, 0.7, 0.06}, 0.6f, 0.0f, 0.3f,
+                                       110.0, 700.0, 1800.0, 0.07, 0.35, 1.0f};
+static const StruckVoice PLUCK_VOICE = {{0.002, 0.22, 0.0, 0.12}, 0.5f, 0.4f, 0.0f,
+                                        250.0, 0.0, 6000.0, 0.09, 0.45, 0.6f};
 
-static StereoBuffer renderStruck(const StruckVoice& voice, double pitch, double gate, float velocity, float brightness) {
+static StereoBuffer renderStruck(const StruckVoice& voice, double pitch, double gate, float velocity,
+                                  float brightness) {
     StereoBuffer out = makeBuffer(noteFrames(voice.envelope, gate));
     std::vector<float> level = envelopeCurve(voice.envelope, gate, frameCount(out));
     ResonantFilter filter{};

@@ -48,7 +48,9 @@ FilterOutput runFilter(ResonantFilter& filter, const FilterCoefficients& coeffic
 // Voices move their filters and modulations at this many samples per step, well above audible rates.
 const int CONTROL_INTERVAL = 16;
 
-enum Instrument { INSTRUMENT_PAD, INSTRUMENT_BASS, INSTRUMENT_LEAD, INSTRUMENT_PLUCK, INSTRUMENT_BELL, INSTRUMENT_DRONE };
+enum Instrument {
+    INSTRUMENT_PAD, INSTRUMENT_BASS, INSTRUMENT_LEAD, INSTRUMENT_PLUCK, INSTRUMENT_BELL, INSTRUMENT_DRONE
+};
 
 // brightness 0..1 opens the voice's filter; the buffer holds the note and its release tail.
 StereoBuffer renderNote(Instrument instrument, double midiPitch, double gate, float velocity, float brightness);
