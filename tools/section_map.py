@@ -128,8 +128,14 @@ def draw(samples, loudness, path):
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    samples = decode(sys.argv[1])
-    loudness = momentary_loudness(sys.argv[1])
+    try:
+        samples = decode(sys.argv[1])
+        loudness = momentary_loudness(sys.argv[1])
+    except (OSError, subprocess.CalledProcessError) as error:
+        detail = getattr(error, "stderr", None) or str(error)
+        if isinstance(detail, bytes):
+            detail = detail.decode(errors="replace")
+        sys.exit("cannot decode %s with ffmpeg: %s" % (sys.argv[1], detail.strip()))
     print("length %.3f s" % (len(samples) / RATE))
     print("%-3s %-12s %15s %10s %10s %13s" % ("#", "scene", "seconds", "peak dBFS", "RMS dBFS", "mean M LUFS"))
     for index, (name, start, end, peak, rms, mean) in enumerate(scene_levels(samples, loudness)):
