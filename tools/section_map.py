@@ -2,9 +2,9 @@
 """Draws the soundtrack's section map for review: waveform and momentary loudness over time, scene changes marked.
 
 Usage: section_map.py SOUNDTRACK.mp3 OUTPUT.png
-Decodes with ffmpeg, prints each scene's levels and writes a PNG: the top half is the waveform (peak envelope,
-RMS inside it), the bottom half the momentary loudness from -40 to -5 LUFS with a line at -14. Each scene has its
-own shade, numbered 1 to 9 in the order of the table below; red lines are the scene changes.
+Decodes with ffmpeg, prints each scene's levels (of the mono mix) and writes a PNG: the top half is the waveform
+(peak envelope, RMS inside it), the bottom half the momentary loudness from -40 to -5 LUFS with a line at -14. Each
+scene has its own shade, numbered 1 to 9 in the order of the table below; red lines are the scene changes.
 """
 import array
 import re

@@ -8,9 +8,10 @@
 #include "mastering.h"
 #include "mp3_encoder.h"
 
-static const double TARGET_LUFS = -14.0;
+// The MP3 encoding takes about 0.3 LU away, so the mix aims a little above the -14 LUFS the file should measure.
+static const double TARGET_LUFS = -13.7;
 // Leaves room for the peaks the MP3 encoding adds on top of the limited signal.
-static const double CEILING_DB = -1.6;
+static const double CEILING_DB = -2.0;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
