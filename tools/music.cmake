@@ -18,3 +18,13 @@ add_custom_command(
   COMMENT "Composing the soundtrack"
   VERBATIM)
 list(APPEND WABBALON_ASSET_FILES "${SOUNDTRACK_FILE}")
+
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_custom_target(soundtrack_map
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/section_map.py "${SOUNDTRACK_FILE}"
+            ${CMAKE_BINARY_DIR}/soundtrack-map.png
+    DEPENDS "${SOUNDTRACK_FILE}"
+    COMMENT "Drawing soundtrack-map.png"
+    VERBATIM)
+endif()
