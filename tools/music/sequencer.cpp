@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 static const float KICK_DUCK_DEPTH = 0.45f;
@@ -35,7 +37,8 @@ void mixVoice(Mixer& mixer, const StereoBuffer& voice, double seconds, const Rou
         addInto(mixer.reverbSend, voice, start, left * routing.reverbSend, right * routing.reverbSend);
 }
 
-int parsePitch(const std::string& name) {
+// "C4" is MIDI 60, "A#3" 58, "Bb3" 58; anything else is not a pitch and gives -1.
+static int parsePitch(const std::string& name) {
     static const char letters[] = "CDEFGAB";
     static const int semitones[] = {0, 2, 4, 5, 7, 9, 11};
     if (name.size() < 2) return -1;
@@ -50,35 +53,42 @@ int parsePitch(const std::string& name) {
 
 static double beatSeconds(double beat) { return beat * BEAT_SECONDS; }
 
-double playLine(Mixer& mixer, Instrument instrument, const char* line, double startBeat, float velocity,
+// The score is written in this program: a note it cannot read is a typo that must stop the build, not a
+// silent gap in the music.
+[[noreturn]] static void badScore(const std::string& what, const std::string& text) {
+    std::fprintf(stderr, "compose_music: %s \"%s\" in the score\n", what.c_str(), text.c_str());
+    std::exit(1);
+}
+
+static int readPitch(const std::string& name) {
+    int pitch = parsePitch(name);
+    if (pitch < 0) badScore("unknown pitch", name);
+    return pitch;
+}
+
+void playLine(Mixer& mixer, Instrument instrument, const char* line, double startBeat, float velocity,
                 float brightness, const Routing& routing) {
     std::istringstream tokens(line);
     std::string token;
     double beat = startBeat;
     while (tokens >> token) {
         size_t slash = token.find('/');
-        double length = std::atof(token.c_str() + slash + 1);
+        double length = slash == std::string::npos ? 0.0 : std::atof(token.c_str() + slash + 1);
+        if (length <= 0.0) badScore("note without a length", token);
         std::string name = token.substr(0, slash);
-        if (name != "r") {
-            int pitch = parsePitch(name);
-            // A slightly detached gate keeps repeated notes audible as separate notes.
-            if (pitch >= 0)
-                mixVoice(mixer, renderNote(instrument, pitch, beatSeconds(length) * 0.92, velocity, brightness),
-                         beatSeconds(beat), routing);
-        }
+        // A slightly detached gate keeps repeated notes audible as separate notes.
+        if (name != "r")
+            mixVoice(mixer, renderNote(instrument, readPitch(name), beatSeconds(length) * 0.92, velocity, brightness),
+                     beatSeconds(beat), routing);
         beat += length;
     }
-    return beat;
 }
 
 static std::vector<int> chordPitches(const char* chord) {
     std::istringstream names(chord);
     std::vector<int> pitches;
     std::string name;
-    while (names >> name) {
-        int pitch = parsePitch(name);
-        if (pitch >= 0) pitches.push_back(pitch);
-    }
+    while (names >> name) pitches.push_back(readPitch(name));
     return pitches;
 }
 

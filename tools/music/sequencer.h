@@ -1,8 +1,6 @@
 // The pattern sequencer: places lines, chords, arpeggios and drum patterns on a beat grid and mixes the
 // voices on four buses (dry, pumped under the kick, delay send, reverb send).
 #pragma once
-#include <string>
-
 #include "synth.h"
 
 // 120 beats per minute: every scene change of the demo falls on a beat.
@@ -22,12 +20,8 @@ struct Mixer {
 Mixer makeMixer(double seconds);
 void mixVoice(Mixer& mixer, const StereoBuffer& voice, double seconds, const Routing& routing);
 
-// "C4" is MIDI 60, "A#3" 58, "Bb3" 58; anything else is not a pitch and gives -1.
-int parsePitch(const std::string& name);
-
 // A line is written as "E5/1.5 D5/.5 r/1": a pitch (r for a rest) and a length in beats per note.
-// Returns the beat after the last note.
-double playLine(Mixer& mixer, Instrument instrument, const char* line, double startBeat, float velocity,
+void playLine(Mixer& mixer, Instrument instrument, const char* line, double startBeat, float velocity,
                 float brightness, const Routing& routing);
 // A chord is pitch names separated by spaces, all struck together and held for the given beats.
 void playChord(Mixer& mixer, Instrument instrument, const char* chord, double beat, double beats, float velocity,
