@@ -77,8 +77,7 @@ static std::string notesWithin(const std::string& line, double beats) {
     return kept;
 }
 
-// Plays a run of four-beat bars: pad chord, bass figure and arpeggio each when given, with a brightness that
-// moves linearly from the first bar to the last; the run may stop inside its last bar.
+// How a run of bars is accompanied; a part left out has velocity 0.
 struct Harmony {
     const char* bassLine;
     Routing padRouting;
@@ -86,6 +85,8 @@ struct Harmony {
     double arpStep;
 };
 
+// Plays a run of four-beat bars: pad chord, bass figure and arpeggio, with a brightness that moves linearly
+// from the first bar to the last; the run may stop inside its last bar.
 static void playBars(Mixer& mixer, const Bar* bars, int barCount, double startBeat, double endBeat,
                      const Harmony& harmony, float brightFrom, float brightTo) {
     for (int b = 0; startBeat + 4.0 * b < endBeat; ++b) {

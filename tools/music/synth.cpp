@@ -125,8 +125,6 @@ static StereoBuffer fadeOutEnd(StereoBuffer buffer) {
     return buffer;
 }
 
-
-
 // Three slightly detuned saws per side make the pad wide without any chorus effect.
 static StereoBuffer renderPad(double pitch, double gate, float velocity, float brightness) {
     const Envelope envelope{0.9, 1.5, 0.8, 0.5};
