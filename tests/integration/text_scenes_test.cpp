@@ -27,12 +27,21 @@ struct Frame {
     }
 };
 
-TEST(TextScenesOnScreen, TitleCardIsLitInTheMiddleOfABlackFrame) {
-    ASSERT_TRUE(openOfflineWindow());
-    renderFramesUntil(3000, 60);
+// Opens a hidden demo window, lets draw() make the frame and reads it back.
+template <typename Draw> Frame renderOffscreen(Draw draw) {
     Frame frame;
+    if (!openOfflineWindow()) {
+        ADD_FAILURE() << "no offscreen window";
+        return frame;
+    }
+    draw();
     readFrame(width, height, frame.rgb.data());
     closeDemoWindow();
+    return frame;
+}
+
+TEST(TextScenesOnScreen, TitleCardIsLitInTheMiddleOfABlackFrame) {
+    Frame frame = renderOffscreen([] { renderFramesUntil(3000, 60); });
 
     EXPECT_EQ(frame.litIn(0, 0, 40, 40), 0) << "top-left corner";
     EXPECT_EQ(frame.litIn(600, 440, 640, 480), 0) << "bottom-right corner";
@@ -41,17 +50,15 @@ TEST(TextScenesOnScreen, TitleCardIsLitInTheMiddleOfABlackFrame) {
 
 // The scroller alone on black, after enough calls for the line to have entered from the right.
 TEST(TextScenesOnScreen, StoryLineLightsItsRowNearTheBottomAndNothingAbove) {
-    ASSERT_TRUE(openOfflineWindow());
-    for (int call = 0; call < 300; ++call) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        glEnable(GL_TEXTURE_2D);
-        glTranslatef(0, 0, -1);
-        drawStoryText1();
-    }
-    Frame frame;
-    readFrame(width, height, frame.rgb.data());
-    closeDemoWindow();
+    Frame frame = renderOffscreen([] {
+        for (int call = 0; call < 300; ++call) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glLoadIdentity();
+            glEnable(GL_TEXTURE_2D);
+            glTranslatef(0, 0, -1);
+            drawStoryText1();
+        }
+    });
 
     // Two units away, y = -0.7 falls about 37 pixels above the bottom edge.
     EXPECT_GT(frame.litIn(40, 420, 400, 466), 2000) << "the text row";

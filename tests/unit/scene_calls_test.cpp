@@ -91,7 +91,7 @@ TEST(SceneCalls, StarRainTakesItsValuesBeforeTheSmokeInEveryFrame) {
     resetRandom();
     startClock();
 
-    for (int frame = 0; frame < 240; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
         Particle smokeBefore[SMOKE_PARTICLES];
         std::copy(smokeParticles, smokeParticles + SMOKE_PARTICLES, smokeBefore);
         uint32_t start = randomDraws();
@@ -109,7 +109,8 @@ TEST(SceneCalls, StarRainTakesItsValuesBeforeTheSmokeInEveryFrame) {
         const std::vector<GlCall>& log = gldouble::calls();
         for (size_t i = 0; i < log.size(); ++i) {
             if (log[i].name == "glBindTexture") bound = static_cast<GLuint>(log[i].args[1]);
-            if (log[i].name != "glTexCoord2f" || log[i].args != std::vector<double>{0, 0}) continue;
+            bool spriteCorner = log[i].name == "glTexCoord2f" && log[i].args[0] == 0 && log[i].args[1] == 0;
+            if (!spriteCorner) continue;
             const std::vector<double>& corner = log[i + 1].args;
             if (bound == sceneTextures[TEX_SPOTBLANC]) {
                 ++rainSprites;

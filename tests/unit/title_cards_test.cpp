@@ -26,10 +26,14 @@ struct Frame {
     int card;
 };
 
-void playFrames(const std::vector<Frame>& frames) {
+void startClock() {
     for (int i = 0; i < SCENE_TEXTURE_COUNT; ++i) sceneTextures[i] = 1 + i;
     useVirtualClock(startTick);
     demoStartTick = startTick;
+}
+
+void playFrames(const std::vector<Frame>& frames) {
+    startClock();
     for (const Frame& f : frames) {
         frameAt(f.elapsed);
         EXPECT_EQ(cardClock, f.clock) << "at " << f.elapsed;
@@ -62,7 +66,7 @@ TEST(TitleCards, AStallOverAWholeCardWrapsOncePerFrame) {
         {12900, 0, 1, TEX_ZORB},
         {12916, 0, 2, TEX_ZORB},
         {12933, 13, 2, TEX_ZORB},
-        // Wraps stop at two: a stall over the last card only stretches the clock.
+        // The last card counts on from the two wraps already taken.
         {19100, 630, 2, TEX_ZORB},
     });
 }
@@ -72,9 +76,7 @@ TEST(TitleCards, ALateStartPastTheLastWrapCountsFramesFromTheFirstCall) {
 }
 
 TEST(TitleCards, DrawsThreeSpinningStretchedQuadsAdditivelyTwoUnitsAway) {
-    for (int i = 0; i < SCENE_TEXTURE_COUNT; ++i) sceneTextures[i] = 1 + i;
-    useVirtualClock(startTick);
-    demoStartTick = startTick;
+    startClock();
     frameAt(3000);
     ASSERT_EQ(cardClock, 300);
 
@@ -114,8 +116,7 @@ TEST(TitleCards, DrawsThreeSpinningStretchedQuadsAdditivelyTwoUnitsAway) {
 }
 
 TEST(TitleCards, TheWrapFrameHasAZeroWidthFirstQuad) {
-    useVirtualClock(startTick);
-    demoStartTick = startTick;
+    startClock();
     frameAt(6300);
     frameAt(6400);
     std::vector<GlCall> scales = gldouble::callsNamed("glScalef");
