@@ -30,18 +30,21 @@ struct Frame {
 // Opens a hidden demo window, lets draw() make the frame and reads it back.
 template <typename Draw> Frame renderOffscreen(Draw draw) {
     Frame frame;
-    if (!openOfflineWindow()) {
+    if (!openOfflineWindow(width, height)) {
         ADD_FAILURE() << "no offscreen window";
         return frame;
     }
     draw();
     readFrame(width, height, frame.rgb.data());
     closeDemoWindow();
+    flipRows(width, height, frame.rgb.data());
     return frame;
 }
 
 TEST(TextScenesOnScreen, TitleCardIsLitInTheMiddleOfABlackFrame) {
-    Frame frame = renderOffscreen([] { renderFramesUntil(3000, 60); });
+    Frame frame = renderOffscreen([] {
+        for (uint64_t n = 0; frameTime(n, 60) <= 3000; ++n) renderFrameAt(frameTime(n, 60));
+    });
 
     EXPECT_EQ(frame.litIn(0, 0, 40, 40), 0) << "top-left corner";
     EXPECT_EQ(frame.litIn(600, 440, 640, 480), 0) << "bottom-right corner";
