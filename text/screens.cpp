@@ -1,6 +1,8 @@
 // Text layouts drawn glyph by glyph; every motion is a fixed step per drawn frame.
 #include "text/screens.h"
 
+#include <iterator>
+
 #include "assets/scene_assets.h"
 #include "common/draw.h"
 #include "platform/gl.h"
@@ -51,8 +53,8 @@ StoryScroller story2 = {
     "and now the adventure begins ",
     TEX_IMG1, TEX_IMG2, 0.05f, 1.2f, 0, 0};
 
-RowBlock credits = {creditRows, 3, -1, 2, 0, 0};
-RowBlock greetings = {greetingRows, 7, 0, 4, 0, 0};
+RowBlock credits = {creditRows, static_cast<int>(std::size(creditRows)), -1, 2, 0, 0};
+RowBlock greetings = {greetingRows, static_cast<int>(std::size(greetingRows)), 0, 4, 0, 0};
 
 void bindScene(int slot) { glBindTexture(GL_TEXTURE_2D, sceneTextures[slot]); }
 

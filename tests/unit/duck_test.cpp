@@ -8,6 +8,7 @@
 #include "common/random.h"
 #include "effects/duck.h"
 #include "gldouble/gl_double.h"
+#include "random_peek.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ void freshLogWithDuckList() {
     glEndList();
     glDisable(GL_TEXTURE_2D);
     gldouble::clearCalls();
-}
-
-std::vector<int> upcomingRandoms(size_t count) {
-    uint32_t before = randomDraws();
-    std::vector<int> values;
-    for (size_t i = 0; i < count; ++i) values.push_back(nextRandom());
-    resetRandom();
-    for (uint32_t i = 0; i < before; ++i) nextRandom();
-    return values;
 }
 
 TEST(Duck, EachArgumentMixDrawsItsTransformsAndLeavesItsState) {

@@ -9,6 +9,7 @@
 #include "effects/duck.h"
 #include "glyph_log.h"
 #include "platform/clock.h"
+#include "random_peek.h"
 #include "timeline/timeline.h"
 
 namespace {
@@ -86,9 +87,7 @@ TEST(SceneCalls, ThePlanetWindowDrawsTheDuckUntilTheCardTakesOver) {
 // The smoke's first respawn of a frame shows where in the sequence its values began.
 TEST(SceneCalls, StarRainTakesItsValuesBeforeTheSmokeInEveryFrame) {
     resetRandom();
-    std::vector<int> values;
-    for (int i = 0; i < 200000; ++i) values.push_back(nextRandom());
-    resetRandom();
+    std::vector<int> values = upcomingRandoms(50000);
     startClock();
 
     for (int frame = 0; frame < 120; ++frame) {

@@ -7,19 +7,9 @@
 #include "common/random.h"
 #include "effects/star_rain.h"
 #include "gldouble/gl_double.h"
+#include "random_peek.h"
 
 namespace {
-
-std::vector<int> upcomingRandoms(size_t count) {
-    uint32_t before = randomDraws();
-    resetRandom();
-    for (uint32_t i = 0; i < before; ++i) nextRandom();
-    std::vector<int> values;
-    for (size_t i = 0; i < count; ++i) values.push_back(nextRandom());
-    resetRandom();
-    for (uint32_t i = 0; i < before; ++i) nextRandom();
-    return values;
-}
 
 // Lower-left corner (x, y) and z of every sprite the last call drew, in particle order.
 struct Sprite {
