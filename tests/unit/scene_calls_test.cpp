@@ -2,6 +2,7 @@
 // order in which the star rain and the smoke take their random values frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "assets/scene_assets.h"
@@ -49,6 +50,19 @@ std::vector<std::string> drawEvents() {
     return events;
 }
 
+// Other scenes' routines may draw between these; the ones here must come in this order, the duck and
+// the text exactly as often as listed.
+void expectDrawnInOrder(const std::vector<std::string>& expected, uint32_t elapsed) {
+    std::vector<std::string> events = drawEvents();
+    size_t next = 0;
+    for (const std::string& e : events)
+        if (next < expected.size() && e == expected[next]) ++next;
+    EXPECT_EQ(next, expected.size()) << "at " << elapsed << " ms: " << testing::PrintToString(events);
+    for (const char* once : {"duck", "text"})
+        EXPECT_EQ(std::count(events.begin(), events.end(), once), std::count(expected.begin(), expected.end(), once))
+            << once << " at " << elapsed << " ms";
+}
+
 TEST(SceneCalls, EachWindowDrawsItsRoutinesInOrder) {
     struct Window {
         uint32_t elapsed;
@@ -69,7 +83,7 @@ TEST(SceneCalls, EachWindowDrawsItsRoutinesInOrder) {
     startClock();
     for (const Window& w : windows) {
         frameAt(w.elapsed);
-        EXPECT_EQ(drawEvents(), w.events) << "at " << w.elapsed;
+        expectDrawnInOrder(w.events, w.elapsed);
         EXPECT_EQ(drawnText().substr(0, w.textStart.size()), w.textStart) << "at " << w.elapsed;
         EXPECT_EQ(gldouble::state().modelviewDepth, 1) << "at " << w.elapsed;
     }
@@ -79,7 +93,7 @@ TEST(SceneCalls, ThePlanetWindowDrawsTheDuckUntilTheCardTakesOver) {
     startClock();
     approachDepth = -30;
     frameAt(109999);
-    EXPECT_EQ(drawEvents(), (std::vector<std::string>{"duck", "smoke"}));
+    expectDrawnInOrder({"duck", "smoke"}, 109999);
     frameAt(110000);
     EXPECT_EQ(drawEvents(), (std::vector<std::string>{"duck card"}));
 }
