@@ -4,19 +4,26 @@
 #include "app/demo.h"
 #include "assets/scene_assets.h"
 #include "common/draw.h"
+#include "effects/duck.h"
+#include "effects/star_rain.h"
+#include "effects/title_cards.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
+#include "text/screens.h"
 
 float approachDepth = -200.0f;
 static int drawnWindow = 0;
 
 static uint32_t elapsed() { return tickCount() - demoStartTick; }
 
-static void titleScene() {}
+static void titleScene() { drawTitleCards(); }
 
 static void starRainScene() {
     glClearColor(0, 0, 0, 0); // takes effect from the next frame's clear
     glTranslatef(0, 0, -1);
+    drawStarRain();
+    drawDuck(true, true, false);
+    drawStoryText1();
 }
 
 // A strobe frame shows only its flat colour: cleared once with the colour left from before, then again.
@@ -27,7 +34,11 @@ static void strobe(float level) {
 static void whiteFlash() { strobe(1); }
 static void blackFlash() { strobe(0); }
 
-static void tunnelScene() { glTranslatef(0, 0, -1); }
+static void tunnelScene() {
+    glTranslatef(0, 0, -1);
+    drawDuck(true, true, false);
+    drawStoryText2();
+}
 
 static void galaxyScene() {}
 
@@ -36,10 +47,12 @@ static void planetScene() {
     if (approachDepth < -30.0f) {
         glTranslatef(0, 0, -1);
         approachDepth = static_cast<float>(approachDepth + 0.2);
+        drawDuck(true, true, false);
         return;
     }
     if (elapsed() < 110000) {
         glTranslatef(0, 0, -1);
+        drawDuck(true, true, false);
         return;
     }
     // The duck card, drawn with the state the previous frame's duck left (additive, replace).
@@ -49,7 +62,10 @@ static void planetScene() {
     drawUnitQuad();
 }
 
-static void vortexScene() { glTranslatef(0, 0, -1); }
+static void vortexScene() {
+    glTranslatef(0, 0, -1);
+    drawCredits();
+}
 
 // The sky sets its own depth, blend and texture, but takes the colour and texture mode the text left.
 static void skyScene() {
@@ -60,9 +76,14 @@ static void skyScene() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, sceneTextures[TEX_SKY]);
     drawBackdrop();
+    drawDuck(false, false, true);
+    drawGreetings();
 }
 
-static void closingScene() { glTranslatef(0, 0, -1); }
+static void closingScene() {
+    glTranslatef(0, 0, -1);
+    drawEndCaptions();
+}
 
 struct ScheduleWindow {
     uint32_t until;

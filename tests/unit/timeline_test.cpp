@@ -1,6 +1,8 @@
 // The schedule on a virtual clock: window bounds, the strobe, the planet approach and the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/demo.h"
 #include "assets/scene_assets.h"
 #include "gldouble/gl_double.h"
@@ -12,6 +14,13 @@ namespace {
 void frameAt(uint32_t start, uint32_t ms) {
     setVirtualTick(start + ms);
     renderFrame();
+}
+
+// The duck card is the one half turn about the view axis; the scenes' own rotations are other turns.
+size_t cardTurns() {
+    size_t turns = 0;
+    for (const GlCall& c : gldouble::callsNamed("glRotatef")) turns += c.args == std::vector<double>{-180, 0, 0, 1};
+    return turns;
 }
 
 struct Bound {
@@ -87,7 +96,7 @@ TEST(Schedule, PlanetApproachTakes851FramesAndTheCardWaitsFor110Seconds) {
     const float arrived = approachDepth;
     gldouble::clearCalls();
     frameAt(0, 109999);
-    EXPECT_EQ(gldouble::countOf("glRotatef"), 0u) << "still planets one millisecond before 110 s";
+    EXPECT_EQ(cardTurns(), 0u) << "still planets one millisecond before 110 s";
     EXPECT_EQ(approachDepth, arrived) << "the depth no longer moves";
 
     sceneTextures[TEX_CANARD5] = 77;
@@ -108,7 +117,7 @@ TEST(Schedule, ApproachUnfinishedAt110SecondsKeepsApproachingPastIt) {
     demoStartTick = 0;
     for (int i = 0; i < 100; ++i) frameAt(0, 105000 + i * 50);
     frameAt(0, 115000);
-    EXPECT_EQ(gldouble::countOf("glRotatef"), 0u);
+    EXPECT_EQ(cardTurns(), 0u);
     EXPECT_LT(approachDepth, -30.0f);
 }
 
@@ -120,11 +129,18 @@ TEST(Schedule, TheSkyTakesTheColourAndTextureModeOfTheTextBeforeIt) {
     glColor4f(0, 1, 0, 1);
     gldouble::clearCalls();
     frameAt(0, 140000);
-    EXPECT_TRUE(gldouble::isEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(gldouble::callsNamed("glBindTexture").at(0).args[1], 9);
     EXPECT_EQ(gldouble::callsNamed("glVertex3f").at(0).args, (std::vector<double>{-12, -12, -20}));
-    EXPECT_EQ(gldouble::countOf("glColor4f"), 0u);
-    EXPECT_EQ(gldouble::countOf("glTexEnvf"), 0u);
+    // Up to the duck drawn over it, the sky sets the depth test but neither colour nor texture mode.
+    std::vector<std::string> sky;
+    for (const std::string& name : gldouble::names()) {
+        if (name == "glPushMatrix") break;
+        sky.push_back(name);
+    }
+    EXPECT_EQ(std::count(sky.begin(), sky.end(), "glEnable"), 2);
+    EXPECT_EQ(gldouble::calls()[3].args, std::vector<double>{GL_DEPTH_TEST});
+    EXPECT_EQ(std::count(sky.begin(), sky.end(), "glColor4f"), 0);
+    EXPECT_EQ(std::count(sky.begin(), sky.end(), "glTexEnvf"), 0);
 }
 
 TEST(Schedule, TheEndFrameIsOnlyClearedAndEndsTheRun) {
