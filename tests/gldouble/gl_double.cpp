@@ -91,6 +91,7 @@ void record(const char* name, std::vector<double> args) {
 void apply(const GlCall& c) {
     const std::string& n = c.name;
     const std::vector<double>& a = c.args;
+    if (n.compare(0, 8, "glVertex") == 0 || n.compare(0, 10, "glTexCoord") == 0) return; // no state: the bulk of all calls
     auto e = [&](int i) { return static_cast<GLenum>(a[i]); };
     if (n == "glEnable") current.enabled.insert(e(0));
     else if (n == "glDisable") current.enabled.erase(e(0));

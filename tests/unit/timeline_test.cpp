@@ -88,6 +88,7 @@ TEST(Schedule, PlanetApproachTakes851FramesAndTheCardWaitsFor110Seconds) {
     int frames = 0;
     while (approachDepth < -30.0f && frames < 2000) {
         frameAt(0, 105000);
+        gldouble::clearCalls(); // the log of 851 frames of planets and smoke would only slow the test
         ++frames;
     }
     EXPECT_EQ(frames, 851);
