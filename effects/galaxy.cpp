@@ -23,19 +23,23 @@ static float degreesFromDown(const float q[3]) {
     return static_cast<float>(std::acos(static_cast<double>(cosine)) * 180 * 0.31830988618378997);
 }
 
-void drawBillboard(float halfSize) {
-    float d[3] = {galaxyTarget[0] - galaxyEye[0], galaxyTarget[1] - galaxyEye[1], galaxyTarget[2] - galaxyEye[2]};
-    const float onXy[3] = {d[0], d[1], 0};
-    const float onYz[3] = {0, d[1], d[2]};
-    glRotatef(-degreesFromDown(onXy), 1, 0, 1);
-    glRotatef(degreesFromDown(onYz), 1, 1, 0);
-    float h = halfSize;
+// A square in the plane y = 0, its texture's s running along z.
+static void drawFlatSquare(float h) {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0); glVertex3f(-h, 0, -h);
     glTexCoord2f(1, 0); glVertex3f(-h, 0, h);
     glTexCoord2f(1, 1); glVertex3f(h, 0, h);
     glTexCoord2f(0, 1); glVertex3f(h, 0, -h);
     glEnd();
+}
+
+void drawBillboard(float halfSize) {
+    float d[3] = {galaxyTarget[0] - galaxyEye[0], galaxyTarget[1] - galaxyEye[1], galaxyTarget[2] - galaxyEye[2]};
+    const float onXy[3] = {d[0], d[1], 0};
+    const float onYz[3] = {0, d[1], d[2]};
+    glRotatef(-degreesFromDown(onXy), 1, 0, 1);
+    glRotatef(degreesFromDown(onYz), 1, 1, 0);
+    drawFlatSquare(halfSize);
 }
 
 // Population 1 is warped out of its plane by 0.02 X Z rather than turned as a whole.
@@ -71,12 +75,7 @@ static void drawCloudPlane() {
     glBindTexture(GL_TEXTURE_2D, sceneTextures[TEX_NUAGESOMBRE]);
     glPushMatrix();
     glRotatef(-galaxyAngle, 0, 1, 0);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex3f(-60, 0, -60);
-    glTexCoord2f(1, 0); glVertex3f(-60, 0, 60);
-    glTexCoord2f(1, 1); glVertex3f(60, 0, 60);
-    glTexCoord2f(0, 1); glVertex3f(60, 0, -60);
-    glEnd();
+    drawFlatSquare(60);
     glPopMatrix();
 }
 

@@ -35,12 +35,7 @@ static void drawFarBackdrop() {
     glPushMatrix();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, sceneTextures[TEX_SKY]);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex3f(-120, -120, -200);
-    glTexCoord2f(1, 0); glVertex3f(120, -120, -200);
-    glTexCoord2f(1, 1); glVertex3f(120, 120, -200);
-    glTexCoord2f(0, 1); glVertex3f(-120, 120, -200);
-    glEnd();
+    drawRectangle(120, 120, -200);
     glPopMatrix();
 }
 

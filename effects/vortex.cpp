@@ -80,10 +80,5 @@ void drawVortex(int additive) {
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, sceneTextures[TEX_CHUTE]);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex3f(-12, -10, -20);
-    glTexCoord2f(1, 0); glVertex3f(12, -10, -20);
-    glTexCoord2f(1, 1); glVertex3f(12, 10, -20);
-    glTexCoord2f(0, 1); glVertex3f(-12, 10, -20);
-    glEnd();
+    drawRectangle(12, 10, -20);
 }

@@ -4,6 +4,11 @@
 #include "app/demo.h"
 #include "assets/scene_assets.h"
 #include "common/draw.h"
+#include "effects/galaxy.h"
+#include "effects/planets.h"
+#include "effects/torus.h"
+#include "effects/tunnel.h"
+#include "effects/vortex.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
 
@@ -27,19 +32,25 @@ static void strobe(float level) {
 static void whiteFlash() { strobe(1); }
 static void blackFlash() { strobe(0); }
 
-static void tunnelScene() { glTranslatef(0, 0, -1); }
+static void tunnelScene() {
+    glTranslatef(0, 0, -1);
+    drawTunnel(12.0f, 12.0f, 50, 1, 13, 0, 0, 1.0f);
+    drawTunnel(11.5f, 11.5f, -50, 1, 4, 0, 1, 0.0f);
+}
 
-static void galaxyScene() {}
+static void galaxyScene() { drawGalaxy(); }
 
 // The approach is counted in drawn frames; the 110 s mark is looked at only once it has arrived.
 static void planetScene() {
     if (approachDepth < -30.0f) {
         glTranslatef(0, 0, -1);
         approachDepth = static_cast<float>(approachDepth + 0.2);
+        drawPlanets(approachDepth, 1);
         return;
     }
     if (elapsed() < 110000) {
         glTranslatef(0, 0, -1);
+        drawPlanets(approachDepth, 0);
         return;
     }
     // The duck card, drawn with the state the previous frame's duck left (additive, replace).
@@ -49,7 +60,11 @@ static void planetScene() {
     drawUnitQuad();
 }
 
-static void vortexScene() { glTranslatef(0, 0, -1); }
+static void vortexScene() {
+    glTranslatef(0, 0, -1);
+    drawVortex(1);
+    drawPointTorus(10, -0.4f, 1);
+}
 
 // The sky sets its own depth, blend and texture, but takes the colour and texture mode the text left.
 static void skyScene() {
@@ -62,7 +77,10 @@ static void skyScene() {
     drawBackdrop();
 }
 
-static void closingScene() { glTranslatef(0, 0, -1); }
+static void closingScene() {
+    glTranslatef(0, 0, -1);
+    drawTwinTori();
+}
 
 struct ScheduleWindow {
     uint32_t until;

@@ -1,5 +1,7 @@
 // Shared set-up for the scene effect tests: a virtual clock, recognisable texture names, the primitives drawn.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -39,4 +41,24 @@ inline std::vector<std::vector<DrawnVertex>> drawnPrimitives() {
             primitives.back().push_back({s, t, call.args[0], call.args[1], call.args.size() > 2 ? call.args[2] : 0});
     }
     return primitives;
+}
+
+// Additive mode: blending (GL_SRC_ALPHA, GL_ONE) with no depth test; opaque mode: depth test GL_LESS, no blending.
+inline void expectRenderMode(bool additive) {
+    const GlState& s = gldouble::state();
+    EXPECT_EQ(gldouble::isEnabled(GL_DEPTH_TEST), !additive);
+    EXPECT_EQ(gldouble::isEnabled(GL_BLEND), additive);
+    if (additive) {
+        EXPECT_EQ(s.blendSrc, GLenum(GL_SRC_ALPHA));
+        EXPECT_EQ(s.blendDst, GLenum(GL_ONE));
+    } else {
+        EXPECT_EQ(s.depthFunc, GLenum(GL_LESS));
+    }
+}
+
+// Every effect returns with the model-view stack and matrix as it found them.
+inline void expectModelviewAsBefore(const GlState& before) {
+    const GlState& after = gldouble::state();
+    EXPECT_EQ(after.modelviewDepth, before.modelviewDepth);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(after.modelview[i], before.modelview[i]) << "element " << i;
 }

@@ -114,8 +114,7 @@ TEST(Planets, SixQuadricSpheresThenTheFarBackdropInTheCallersFrame) {
     EXPECT_EQ(after.boundTexture, slotTexture(TEX_SKY));
     EXPECT_EQ(after.texEnvMode, GLenum(GL_REPLACE));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(after.color[i], before.color[i]);
-    EXPECT_EQ(after.modelviewDepth, before.modelviewDepth);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(after.modelview[i], before.modelview[i]);
+    expectModelviewAsBefore(before);
 }
 
 TEST(Planets, SphereAloneLeavesTexturingOffItsTextureBoundAndReplaceMode) {

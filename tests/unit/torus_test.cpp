@@ -92,8 +92,8 @@ TEST(PointTorus, ReleasedCloudDrawsNoPoints) {
 TEST(PointTorus, LeavesTheSelectedModeTheColumnTextureAndTheCallersMatrix) {
     struct Case {
         int additive;
-        bool depth, blend;
-    } cases[] = {{1, false, true}, {-3, false, true}, {0, true, false}};
+        bool additiveMode;
+    } cases[] = {{1, true}, {-3, true}, {0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.additive);
         startEffectTest(160000);
@@ -105,20 +105,12 @@ TEST(PointTorus, LeavesTheSelectedModeTheColumnTextureAndTheCallersMatrix) {
         GlState before = gldouble::state();
         drawPointTorus(5, 0.8f, c.additive);
         const GlState& after = gldouble::state();
-        EXPECT_EQ(gldouble::isEnabled(GL_DEPTH_TEST), c.depth);
-        EXPECT_EQ(gldouble::isEnabled(GL_BLEND), c.blend);
-        if (c.blend) {
-            EXPECT_EQ(after.blendSrc, GLenum(GL_SRC_ALPHA));
-            EXPECT_EQ(after.blendDst, GLenum(GL_ONE));
-        } else {
-            EXPECT_EQ(after.depthFunc, GLenum(GL_LESS));
-        }
+        expectRenderMode(c.additiveMode);
         EXPECT_TRUE(gldouble::isEnabled(GL_TEXTURE_2D));
         EXPECT_EQ(after.boundTexture, slotTexture(TEX_ZORBTXT));
         EXPECT_EQ(after.texEnvMode, before.texEnvMode);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(after.color[i], before.color[i]);
-        EXPECT_EQ(after.modelviewDepth, before.modelviewDepth);
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(after.modelview[i], before.modelview[i]);
+        expectModelviewAsBefore(before);
     }
 }
 

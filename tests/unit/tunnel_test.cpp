@@ -138,8 +138,7 @@ TEST(Tunnel, LeavesReplaceModeTheTubeTextureAndTheBlendStateOfItsMode) {
         EXPECT_TRUE(gldouble::isEnabled(GL_TEXTURE_2D));
         EXPECT_EQ(after.texEnvMode, GLenum(GL_REPLACE));
         EXPECT_EQ(after.boundTexture, slotTexture(4));
-        EXPECT_EQ(after.modelviewDepth, 1);
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(after.modelview[i], before.modelview[i]);
+        expectModelviewAsBefore(before);
         auto scales = gldouble::callsNamed("glScalef");
         ASSERT_EQ(scales.size(), 1u);
         EXPECT_EQ(scales[0].args, (std::vector<double>{5.25, 5.5, 10}));

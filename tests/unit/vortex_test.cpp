@@ -117,16 +117,14 @@ TEST(Vortex, ColumnInItsOwnFrameThenTheBackdropInTheCallers) {
     auto popAt = std::find(names.begin(), names.end(), "glPopMatrix");
     auto lastBegin = std::find(names.rbegin(), names.rend(), "glBegin").base() - 1;
     EXPECT_LT(popAt, lastBegin);
-    const GlState& after = gldouble::state();
-    EXPECT_EQ(after.modelviewDepth, before.modelviewDepth);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(after.modelview[i], before.modelview[i]);
+    expectModelviewAsBefore(before);
 }
 
 TEST(Vortex, LeavesTheModeItSelectsWithTheBackdropTextureAndNoEnvironmentChange) {
     struct Case {
         int additive;
-        bool depth, blend;
-    } cases[] = {{1, false, true}, {7, false, true}, {0, true, false}};
+        bool additiveMode;
+    } cases[] = {{1, true}, {7, true}, {0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.additive);
         startEffectTest(125000);
@@ -135,14 +133,7 @@ TEST(Vortex, LeavesTheModeItSelectsWithTheBackdropTextureAndNoEnvironmentChange)
         glColor4f(0, 1, 0, 1);
         drawVortex(c.additive);
         const GlState& after = gldouble::state();
-        EXPECT_EQ(gldouble::isEnabled(GL_DEPTH_TEST), c.depth);
-        EXPECT_EQ(gldouble::isEnabled(GL_BLEND), c.blend);
-        if (c.blend) {
-            EXPECT_EQ(after.blendSrc, GLenum(GL_SRC_ALPHA));
-            EXPECT_EQ(after.blendDst, GLenum(GL_ONE));
-        } else {
-            EXPECT_EQ(after.depthFunc, GLenum(GL_LESS));
-        }
+        expectRenderMode(c.additiveMode);
         EXPECT_TRUE(gldouble::isEnabled(GL_TEXTURE_2D));
         EXPECT_EQ(after.boundTexture, slotTexture(TEX_CHUTE));
         EXPECT_EQ(after.texEnvMode, GLenum(GL_MODULATE));
