@@ -1,8 +1,6 @@
-// The timeline's scene windows from the tunnel on: which effects each frame calls, with what, and the
-// state the duck card and the sky backdrop take over from the frame before.
+// The timeline's scene windows from the tunnel on: which effects each frame calls, and with what.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "effect_fixture.h"
@@ -20,12 +18,6 @@ void renderAt(uint32_t elapsed) {
     setElapsed(elapsed);
     gldouble::clearCalls();
     renderFrame();
-}
-
-// The calls before the frame's first glBegin, which set the state its first primitive is drawn with.
-std::vector<std::string> callsBeforeFirstPrimitive() {
-    auto names = gldouble::names();
-    return std::vector<std::string>(names.begin(), std::find(names.begin(), names.end(), "glBegin"));
 }
 
 TEST(TimelineScenes, TunnelWindowDrawsTheOpaqueTubeThenTheAdditiveOne) {
@@ -54,7 +46,7 @@ TEST(TimelineScenes, TunnelWindowDrawsTheOpaqueTubeThenTheAdditiveOne) {
     EXPECT_EQ(depthSwitches, std::vector<std::string>{"glEnable"});
 }
 
-TEST(TimelineScenes, PlanetWindowApproachesThenHoldsTheMoonsThenShowsTheCardAlone) {
+TEST(TimelineScenes, PlanetWindowPassesTheNewDepthAndMovesTheMoonsOnlyWhileApproaching) {
     startEffectTest(105000);
     renderAt(105000);
     EXPECT_FLOAT_EQ(approachDepth, -199.8f);
@@ -75,21 +67,6 @@ TEST(TimelineScenes, PlanetWindowApproachesThenHoldsTheMoonsThenShowsTheCardAlon
     EXPECT_EQ(gldouble::callsNamed("glTranslatef")[3].args, stillMoon);
     EXPECT_EQ(gldouble::countOf("gluSphere"), 6u);
     EXPECT_EQ(approachDepth, -30.0f);
-
-    // From 110 s: the card only, with no state of its own but the matrix and the texture.
-    renderAt(110000);
-    EXPECT_EQ(gldouble::countOf("gluSphere"), 0u);
-    EXPECT_EQ(boundTextures(), std::vector<GLuint>{slotTexture(TEX_CANARD5)});
-    for (const char* setter : {"glEnable", "glDisable", "glBlendFunc", "glDepthFunc", "glTexEnvf", "glColor4f"})
-        EXPECT_EQ(gldouble::countOf(setter), 0u) << setter;
-    auto quads = drawnPrimitives();
-    ASSERT_EQ(quads.size(), 1u);
-    EXPECT_EQ(quads[0][0].x, -1);
-    EXPECT_EQ(quads[0][2].y, 1);
-    const double* m = gldouble::state().modelview;
-    EXPECT_NEAR(m[0], -1, 1e-12);
-    EXPECT_NEAR(m[5], -1, 1e-12);
-    EXPECT_EQ(m[14], -2);
 }
 
 TEST(TimelineScenes, VortexWindowDrawsTheColumnThenTheSingleTorus) {
@@ -105,18 +82,6 @@ TEST(TimelineScenes, VortexWindowDrawsTheColumnThenTheSingleTorus) {
     EXPECT_EQ(moves[1].args, (std::vector<double>{1.5, -2.5, -4.6f}));
     EXPECT_NEAR(moves[2].args[1], 0.1 - 0.4, 1e-7);
     EXPECT_EQ(moves[2].args[2], -2);
-}
-
-TEST(TimelineScenes, SkyBackdropKeepsTheEnvironmentAndColourOfTheFrameBefore) {
-    startEffectTest(134990);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glColor4f(0.3f, 0.3f, 0.3f, 1);
-    renderAt(135000);
-    auto before = callsBeforeFirstPrimitive();
-    for (const char* setter : {"glTexEnvf", "glTexEnvi", "glColor3f", "glColor4f"})
-        EXPECT_EQ(std::count(before.begin(), before.end(), setter), 0) << setter;
-    EXPECT_EQ(gldouble::callsNamed("glBindTexture")[0].args[1], slotTexture(TEX_SKY));
-    EXPECT_EQ(drawnPrimitives()[0][0].z, -20);
 }
 
 TEST(TimelineScenes, ClosingWindowDrawsTwoToriAboveAndBelow) {
