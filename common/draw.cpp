@@ -3,17 +3,17 @@
 
 #include "platform/gl.h"
 
-static void drawQuad(float half, float z) {
+void drawRectangle(float halfWidth, float halfHeight, float z) {
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex3f(-half, -half, z);
-    glTexCoord2f(1, 0); glVertex3f(half, -half, z);
-    glTexCoord2f(1, 1); glVertex3f(half, half, z);
-    glTexCoord2f(0, 1); glVertex3f(-half, half, z);
+    glTexCoord2f(0, 0); glVertex3f(-halfWidth, -halfHeight, z);
+    glTexCoord2f(1, 0); glVertex3f(halfWidth, -halfHeight, z);
+    glTexCoord2f(1, 1); glVertex3f(halfWidth, halfHeight, z);
+    glTexCoord2f(0, 1); glVertex3f(-halfWidth, halfHeight, z);
     glEnd();
 }
 
-void drawUnitQuad() { drawQuad(1, 0); }
-void drawBackdrop() { drawQuad(12, -20); }
+void drawUnitQuad() { drawRectangle(1, 1, 0); }
+void drawBackdrop() { drawRectangle(12, 12, -20); }
 
 void setAdditiveMode() {
     glEnable(GL_BLEND);

@@ -5,8 +5,13 @@
 #include "assets/scene_assets.h"
 #include "common/draw.h"
 #include "effects/duck.h"
+#include "effects/galaxy.h"
+#include "effects/planets.h"
 #include "effects/star_rain.h"
 #include "effects/title_cards.h"
+#include "effects/torus.h"
+#include "effects/tunnel.h"
+#include "effects/vortex.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "text/screens.h"
@@ -36,22 +41,26 @@ static void blackFlash() { strobe(0); }
 
 static void tunnelScene() {
     glTranslatef(0, 0, -1);
+    drawTunnel(12.0f, 12.0f, 50, 1, 13, 0, 0, 1.0f);
+    drawTunnel(11.5f, 11.5f, -50, 1, 4, 0, 1, 0.0f);
     drawDuck(true, true, false);
     drawStoryText2();
 }
 
-static void galaxyScene() {}
+static void galaxyScene() { drawGalaxy(); }
 
 // The approach is counted in drawn frames; the 110 s mark is looked at only once it has arrived.
 static void planetScene() {
     if (approachDepth < -30.0f) {
         glTranslatef(0, 0, -1);
         approachDepth = static_cast<float>(approachDepth + 0.2);
+        drawPlanets(approachDepth, 1);
         drawDuck(true, true, false);
         return;
     }
     if (elapsed() < 110000) {
         glTranslatef(0, 0, -1);
+        drawPlanets(approachDepth, 0);
         drawDuck(true, true, false);
         return;
     }
@@ -64,6 +73,8 @@ static void planetScene() {
 
 static void vortexScene() {
     glTranslatef(0, 0, -1);
+    drawVortex(1);
+    drawPointTorus(10, -0.4f, 1);
     drawCredits();
 }
 
@@ -82,6 +93,7 @@ static void skyScene() {
 
 static void closingScene() {
     glTranslatef(0, 0, -1);
+    drawTwinTori();
     drawEndCaptions();
 }
 

@@ -98,6 +98,7 @@ TEST(Schedule, PlanetApproachTakes851FramesAndTheCardWaitsFor110Seconds) {
     gldouble::clearCalls();
     frameAt(0, 109999);
     EXPECT_EQ(cardTurns(), 0u) << "still planets one millisecond before 110 s";
+    EXPECT_EQ(gldouble::countOf("gluSphere"), 6u) << "still planets one millisecond before 110 s";
     EXPECT_EQ(approachDepth, arrived) << "the depth no longer moves";
 
     sceneTextures[TEX_CANARD5] = 77;
@@ -117,8 +118,10 @@ TEST(Schedule, ApproachUnfinishedAt110SecondsKeepsApproachingPastIt) {
     useVirtualClock(0);
     demoStartTick = 0;
     for (int i = 0; i < 100; ++i) frameAt(0, 105000 + i * 50);
+    gldouble::clearCalls();
     frameAt(0, 115000);
     EXPECT_EQ(cardTurns(), 0u);
+    EXPECT_EQ(gldouble::countOf("gluSphere"), 6u);
     EXPECT_LT(approachDepth, -30.0f);
 }
 
