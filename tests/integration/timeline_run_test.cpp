@@ -38,8 +38,10 @@ uint32_t renderFrames(uint32_t from, uint32_t until, int fps) {
     return firstCard;
 }
 
+// A small window: these runs are about GL errors and timing, and filling 640x480 ten thousand times
+// would only slow the suite.
 TEST(TimelineRun, WholeRunAt60FpsHasNoGlErrorAndEndsAt170s) {
-    ASSERT_EQ(openOfflineWindow(640, 480), 1);
+    ASSERT_EQ(openOfflineWindow(160, 120), 1);
     // 851 frames of approach from 105000 ms: the system arrives after 110 s, so the card follows at once.
     EXPECT_EQ(renderFrames(0, 170000, 60), 119183u);
     renderFrameAt(170000);
@@ -49,7 +51,7 @@ TEST(TimelineRun, WholeRunAt60FpsHasNoGlErrorAndEndsAt170s) {
 }
 
 TEST(TimelineRun, At200FpsTheApproachEndsEarlyAndTheCardShowsFrom110s) {
-    ASSERT_EQ(openOfflineWindow(640, 480), 1);
+    ASSERT_EQ(openOfflineWindow(160, 120), 1);
     EXPECT_EQ(renderFrames(104000, 120000, 200), 110000u);
     EXPECT_GE(approachDepth, -30.0f);
     closeDemoWindow();
