@@ -26,3 +26,15 @@ void setOpaqueMode() {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
 }
+
+void selectBlendMode(int additive) {
+    if (additive) {
+        glDisable(GL_DEPTH_TEST);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glEnable(GL_BLEND);
+    } else {
+        glDepthFunc(GL_LESS);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+    }
+}

@@ -7,3 +7,5 @@ void drawBackdrop(); // the same at +-12 and z -20
 void drawRectangle(float halfWidth, float halfHeight, float z);
 void setAdditiveMode();
 void setOpaqueMode();
+// The column and the tori switch modes in their own order: depth first for opaque, depth off first for additive.
+void selectBlendMode(int additive);

@@ -11,10 +11,7 @@ static float torusAngle = 0;
 
 void drawPointTorus(int divisor, float yOffset, int additive) {
     glPushMatrix();
-    if (additive)
-        setAdditiveMode();
-    else
-        setOpaqueMode();
+    selectBlendMode(additive);
     // The drift uses the angle before this call's step, the rotations the angle after it.
     double b = 0.2f * torusAngle;
     glTranslatef(static_cast<float>(std::sin(b) / divisor), static_cast<float>(std::cos(b) / divisor + yOffset), -2);

@@ -70,10 +70,7 @@ void drawVortex(int additive) {
     vortexPhase = static_cast<float>(elapsed / 120);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, sceneTextures[TEX_ZORBTXT]);
-    if (additive)
-        setAdditiveMode();
-    else
-        setOpaqueMode();
+    selectBlendMode(additive);
     drawColumn();
     // Updated after drawing: each frame shows the rings of the previous call's phase.
     updateRings(vortexPhase);

@@ -11,7 +11,6 @@ static SDL_DisplayMode fullscreenMode;
 static SDL_Window* window = nullptr;
 static SDL_GLContext context = nullptr;
 static bool pixelFormatFound = false;
-static int depthBitsChosen = 0;
 
 static bool fails(unsigned step) { return (failingSteps & step) != 0; }
 
@@ -36,10 +35,13 @@ void videoQuit() {
 
 bool videoReady() { return sdlVideoUp; }
 
+// Bits per pixel as the display stores them: an 8-8-8 desktop with its padding byte is a 32-bit one.
+static int storedBits(Uint32 format) { return SDL_BYTESPERPIXEL(format) * 8; }
+
 void readDesktopMode(int& bitsPerPixel, int& refreshRate) {
     SDL_DisplayMode desktop;
     if (!sdlVideoUp || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
-    if (SDL_BITSPERPIXEL(desktop.format)) bitsPerPixel = SDL_BITSPERPIXEL(desktop.format);
+    if (storedBits(desktop.format)) bitsPerPixel = storedBits(desktop.format);
     if (desktop.refresh_rate) refreshRate = desktop.refresh_rate;
 }
 
@@ -50,7 +52,7 @@ bool requestFullscreenMode(int width, int height, int bitsPerPixel, int refreshR
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-        if (mode.w == width && mode.h == height && static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bitsPerPixel &&
+        if (mode.w == width && mode.h == height && storedBits(mode.format) == bitsPerPixel &&
             (mode.refresh_rate == refreshRate || mode.refresh_rate == 0)) {
             fullscreenMode = mode;
             modeChanged = true;
@@ -77,13 +79,15 @@ bool createDemoWindow(const char* title, int width, int height, bool fullscreen,
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     pixelFormatFound = false;
+    // SDL takes sizes as minimums, so the closest format is found by asking for less until one exists.
+    int asked = 0;
     for (int depth : {depthBits, 24, 16}) {
-        if (depth > depthBits) continue;
+        if (depth > depthBits || depth == asked) continue;
+        asked = depth;
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
         window = SDL_CreateWindow(title, 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
         if (window) {
             pixelFormatFound = true;
-            depthBitsChosen = depth;
             break;
         }
         if (depth == 16) break;
@@ -133,4 +137,3 @@ void showAndFocusWindow() {
 void swapDemoBuffers() { SDL_GL_SwapWindow(window); }
 
 void clientSize(int& width, int& height) { SDL_GL_GetDrawableSize(window, &width, &height); }
-int chosenDepthBits() { return depthBitsChosen; }

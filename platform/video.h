@@ -42,4 +42,3 @@ bool glContextExists();
 void showAndFocusWindow();
 void swapDemoBuffers();
 void clientSize(int& width, int& height);
-int chosenDepthBits();

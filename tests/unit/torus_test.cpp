@@ -37,7 +37,7 @@ TEST(PointTorus, EmptyCloudStillAdvancesTheAngleThatTheTwinToriContinue) {
     drawPointTorus(10, -0.4f, 1);
     // First frame of the vortex scene: centre at (0, 0.1 - 0.4, -2), rotations with 0.03.
     expectPlacement(gldouble::callsNamed("glTranslatef"), gldouble::callsNamed("glRotatef"), 0, {0, 0.03, 10, -0.4f});
-    EXPECT_EQ(gldouble::names(), (std::vector<std::string>{"glPushMatrix", "glEnable", "glBlendFunc", "glDisable",
+    EXPECT_EQ(gldouble::names(), (std::vector<std::string>{"glPushMatrix", "glDisable", "glBlendFunc", "glEnable",
                                                            "glTranslatef", "glRotatef", "glRotatef", "glRotatef",
                                                            "glRotatef", "glEnable", "glBindTexture", "glScalef",
                                                            "glBegin", "glEnd", "glPopMatrix"}));

@@ -121,6 +121,13 @@ TEST(Vortex, ColumnInItsOwnFrameThenTheBackdropInTheCallers) {
 }
 
 TEST(Vortex, LeavesTheModeItSelectsWithTheBackdropTextureAndNoEnvironmentChange) {
+    // The mode calls follow the bind of the column's texture, in this order and with these arguments.
+    const std::vector<GlCall> additiveCalls = {{"glDisable", {GL_DEPTH_TEST}},
+                                               {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE}},
+                                               {"glEnable", {GL_BLEND}}};
+    const std::vector<GlCall> opaqueCalls = {{"glDepthFunc", {GL_LESS}},
+                                             {"glEnable", {GL_DEPTH_TEST}},
+                                             {"glDisable", {GL_BLEND}}};
     struct Case {
         int additive;
         bool additiveMode;
@@ -131,7 +138,15 @@ TEST(Vortex, LeavesTheModeItSelectsWithTheBackdropTextureAndNoEnvironmentChange)
         if (c.additive) glEnable(GL_DEPTH_TEST);
         else glEnable(GL_BLEND);
         glColor4f(0, 1, 0, 1);
+        gldouble::clearCalls();
         drawVortex(c.additive);
+        const std::vector<GlCall>& calls = gldouble::calls();
+        ASSERT_GT(calls.size(), 5u);
+        const std::vector<GlCall>& modeCalls = c.additiveMode ? additiveCalls : opaqueCalls;
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(calls[2 + i].name, modeCalls[i].name) << "call " << 2 + i;
+            EXPECT_EQ(calls[2 + i].args, modeCalls[i].args) << "call " << 2 + i;
+        }
         const GlState& after = gldouble::state();
         expectRenderMode(c.additiveMode);
         EXPECT_TRUE(gldouble::isEnabled(GL_TEXTURE_2D));

@@ -11,23 +11,22 @@ namespace {
 struct FailureCase {
     unsigned failing;
     bool fullscreen;
-    std::vector<std::string> texts;
-    bool tornDownFirst; // the box comes after the window and the context are gone
+    std::vector<std::string> texts; // each shown after the window and the context are gone
 };
 
 const char* const modeWarning =
     "La résolution demandé n'est pas supportée par votre carte vidéo.\nUtilisation des parametres par défaut.";
 
 const FailureCase failureCases[] = {
-    {VIDEO_INIT, false, {"l'enregistrement de la classe pour la fenetre a échoué"}, true},
+    {VIDEO_INIT, false, {"l'enregistrement de la classe pour la fenetre a échoué"}},
     {VIDEO_MODE_FIRST | VIDEO_MODE_SECOND, true,
-     {modeWarning, "Désolé mais la il va falloir acheter une vraie carte vidéo."}, true},
-    {VIDEO_WINDOW, false, {"La création de la fenetre a échoué."}, true},
-    {VIDEO_DRAWABLE, false, {"Le Device Context ne peut être créé."}, true},
-    {VIDEO_PIXEL_CHOOSE, false, {"Le PixelFormat qui convient n'a pas été trouvé."}, true},
-    {VIDEO_PIXEL_SET, false, {"Le PixelFormat ne peut etre utilisé."}, true},
-    {VIDEO_CONTEXT_CREATE, false, {"Le GL Rendering Context ne peut être créé."}, true},
-    {VIDEO_CONTEXT_CURRENT, false, {"Le GL Rendering Context ne peut être activé."}, true},
+     {modeWarning, "Désolé mais la il va falloir acheter une vraie carte vidéo."}},
+    {VIDEO_WINDOW, false, {"La création de la fenetre a échoué."}},
+    {VIDEO_DRAWABLE, false, {"Le Device Context ne peut être créé."}},
+    {VIDEO_PIXEL_CHOOSE, false, {"Le PixelFormat qui convient n'a pas été trouvé."}},
+    {VIDEO_PIXEL_SET, false, {"Le PixelFormat ne peut etre utilisé."}},
+    {VIDEO_CONTEXT_CREATE, false, {"Le GL Rendering Context ne peut être créé."}},
+    {VIDEO_CONTEXT_CURRENT, false, {"Le GL Rendering Context ne peut être activé."}},
 };
 
 } // namespace
