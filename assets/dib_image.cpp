@@ -172,8 +172,7 @@ static RgbImage* decodeDib(const uint8_t* file, size_t size, const char*& messag
     const int64_t rows = info.height < 0 ? -static_cast<int64_t>(info.height) : info.height;
     const uint64_t outputSize = static_cast<uint64_t>(info.width) * rows * 3;
     const size_t stride = (static_cast<size_t>(info.width) * 3 + 3) & ~static_cast<size_t>(3);
-    // A picture whose byte size does not fit a GL size cannot become a texture anyway.
-    Block surface(outputSize <= INT32_MAX ? static_cast<uint8_t*>(std::calloc(stride * rows, 1)) : nullptr);
+    Block surface(outputSize <= MAX_IMAGE_BYTES ? static_cast<uint8_t*>(std::calloc(stride * rows, 1)) : nullptr);
     if (!surface) {
         message = OUT_OF_MEMORY;
         return nullptr;

@@ -1,7 +1,6 @@
 // Texture loading: JPEG through libjpeg, BMP through the DIB decoder, uploaded as one GL texture each.
 #include "assets/texture_loader.h"
 
-#include <climits>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -107,9 +106,8 @@ void TextureLoader::decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage* 
     image->rowLength = static_cast<int32_t>(decompressor->output_width * decompressor->output_components);
     image->width = static_cast<int32_t>(decompressor->output_width);
     image->height = static_cast<int32_t>(height);
-    // A picture whose byte size does not fit a GL size cannot become a texture anyway.
     const size_t size = static_cast<size_t>(image->rowLength) * height;
-    if (size <= INT32_MAX) image->pixels = static_cast<unsigned char*>(std::malloc(size));
+    if (size <= MAX_IMAGE_BYTES) image->pixels = static_cast<unsigned char*>(std::malloc(size));
     if (!image->pixels) ERREXIT1(decompressor, JERR_OUT_OF_MEMORY, 0);
     // From the image pool, so the library releases the row pointers on success and on a fatal error alike.
     JSAMPARRAY rows = static_cast<JSAMPARRAY>((*decompressor->mem->alloc_small)(

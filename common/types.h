@@ -9,6 +9,10 @@ struct RgbImage {
     unsigned char* pixels;
 };
 
+// The most pixel bytes a texture file may decode to (about 9000 x 9000): a few header bytes of a run-length
+// or JPEG file could otherwise ask for gigabytes and seconds of work.
+const uint64_t MAX_IMAGE_BYTES = uint64_t(1) << 28;
+
 // count points of x, y, z floats in file order.
 struct PointCloud {
     int32_t count;

@@ -21,10 +21,13 @@ status=0
 report=""
 for t in "${targets[@]}"; do
   mkdir -p "corpus/$t" "findings/$t"
+  extra=()
+  # The BMP conformance suite beside the checkout, read in place, widens the decoder's start.
+  [ "$t" = dib ] && for d in ../../../../shared/testdata/bmpsuite/{g,q,b}; do [ -d "$d" ] && extra+=("$d"); done
   log="fuzz-$t.log"
   set +e
   # Findings go to findings/TARGET/; the corpus grows across runs.
-  SDL_AUDIODRIVER=dummy "./${t}_fuzz" "corpus/$t" "seeds/$t" -max_total_time="$seconds" -timeout=10 \
+  SDL_AUDIODRIVER=dummy "./${t}_fuzz" "corpus/$t" "seeds/$t" "${extra[@]}" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -close_fd_mask=3 -artifact_prefix="findings/$t/" -print_final_stats=1 >"$log" 2>&1
   rc=$?
   set -e

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the demo and its unit tests with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit
-# tests and a short headless run of the demo across several scenes.
+# Builds the demo and its tests with AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests, frames
+# of several scenes, and one whole run through the normal loop with its music, checked for leaks at exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,3 +19,5 @@ for at in 30000 60000 125000; do
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy WABBALON_BOXES=stderr ./wabbalon --shot "$at" "sanitized-$at.png" --fps 20
 done
 echo "sanitized headless run at 30, 60 and 125 s: no report"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy WABBALON_BOXES=stderr ./wabbalon --frame-clock --fps 10
+echo "sanitized whole run, 0 to 170 s with music, leak check at exit: no report"

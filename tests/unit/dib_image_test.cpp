@@ -233,6 +233,9 @@ TEST_F(DibImageTest, BrokenFilesFailWithOneMessage) {
         {"top-down RLE8", Bytes().add(infoHeader(2, -1, 8, 1, 1)).fill(4).u8(0).u8(1).data, conversion},
         {"too large to allocate", Bytes().add(infoHeader(0x7FFFFFFF, 0x7FFFFFFF, 8, 1, 1)).fill(4).u8(0).u8(1).data,
          "Out of memory."},
+        // Found by fuzzing: 60 bytes of RLE4 asking for a picture of 1.2 GB.
+        {"a few bytes asking for gigabytes", Bytes().add(infoHeader(262405, 1538, 4, 2, 1)).fill(4).u8(0).u8(1).data,
+         "Out of memory."},
         {"empty file", {}, "Failed to open DIB file data\\case.bmp.\n"},
     };
     for (const auto& c : cases) {
