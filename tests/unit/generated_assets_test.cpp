@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/point_cloud.h"
+#include "assets/texture_loader.h"
+#include "gldouble/gl_double.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+
 namespace {
 
 const std::string buildDir = BUILD_DIR;
@@ -111,6 +117,29 @@ TEST(GeneratedTextures, EveryFileIsABaselineRgbJpegOfItsPowerOfTwoSize)
         EXPECT_EQ(image.components, 3);
         EXPECT_TRUE(hasBaselineFrame(readBytes(path)));
     }
+}
+
+// The demo's own loader, with the path written the demo's way, makes each file a texture of its size.
+TEST(GeneratedTextures, EveryFileLoadsThroughTheDemosLoaderAtItsSize)
+{
+    setDataDir(buildDir);
+    for (const TextureCase& c : allTextures()) {
+        SCOPED_TRACE(c.path);
+        gldouble::reset();
+        clearShownBoxes();
+        std::string demoPath = c.path;
+        std::replace(demoPath.begin(), demoPath.end(), '/', '\\');
+        EXPECT_NE(textureLoader.loadTexture(demoPath.c_str()), 0u);
+        EXPECT_TRUE(shownBoxes().empty());
+        std::vector<GlCall> uploads = gldouble::callsNamed("glTexImage2D");
+        ASSERT_EQ(uploads.size(), 1u);
+        // internal format 3, width, height, GL_RGB bytes
+        EXPECT_EQ(uploads[0].args[2], 3);
+        EXPECT_EQ(uploads[0].args[3], c.size);
+        EXPECT_EQ(uploads[0].args[4], c.size);
+        EXPECT_EQ(uploads[0].args[6], GL_RGB);
+    }
+    setDataDir("");
 }
 
 // Sprites and title cards are added onto black: any light along their border shows as a square.
@@ -296,6 +325,23 @@ TEST(GeneratedClouds, FilesUseTheCanonicalLayoutWithWholeFaces)
         EXPECT_GT(cloud.count, 0);
         EXPECT_EQ(cloud.count % c.pointsPerFace, 0);
     }
+}
+
+// The demo's reader takes the count from the header and every record as written.
+TEST(GeneratedClouds, TheDemosReaderGivesTheHeaderCountAndEveryPoint)
+{
+    setDataDir(buildDir);
+    for (const char* name : {"wabbalon", "torus", "bizar"}) {
+        SCOPED_TRACE(name);
+        CloudFile file = readCloud(buildDir + "/data/" + name + ".obj");
+        int32_t count = 0;
+        float* points = readPointCloud(("data\\" + std::string(name) + ".obj").c_str(), count);
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(count, file.count);
+        EXPECT_TRUE(std::equal(file.xyz.begin(), file.xyz.end(), points));
+        std::free(points);
+    }
+    setDataDir("");
 }
 
 TEST(GeneratedClouds, DuckIsAFewThousandTrianglesAboutPointFourTallAroundTheOrigin)
