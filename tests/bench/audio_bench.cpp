@@ -13,6 +13,7 @@
 #include "app/window.h"
 #include "audio/music_player.h"
 #include "audio_fixture.h"
+#include "platform/gl.h"
 #include "platform/video.h"
 #include "timeline/timeline.h"
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     for (double start = nowUs(); start < end; start = nowUs()) {
         renderFrame();
         swapDemoBuffers();
+        // Offscreen swaps do not wait: without this llvmpipe would queue minutes of frames to draw later.
+        glFinish();
         frameUs.push_back(nowUs() - start);
     }
     // The main thread's calls only take the table lock, which the callback holds for a pointer copy.
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
     std::printf("audio driver %s, device buffer %d frames (%.0f us of sound), %.1f s of frames\n",
                 std::getenv("SDL_AUDIODRIVER"), bufferFrames, bufferFrames * 1e6 / 44100, seconds);
     std::printf("%-44s %.0f us\n", "playStream (open, prefill, start) on main:", openUs);
-    printFigures("frame (renderFrame + swap) on main:", frameUs);
+    printFigures("frame (render, swap, glFinish) on main:", frameUs);
     printFigures("callback per buffer (decoded ahead):", callbackUs);
     printFigures("stop + play pair on main, callback running:", callUs);
     std::printf("%-44s %llu\n", "underruns:", static_cast<unsigned long long>(soundUnderruns()));
