@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -259,6 +260,25 @@ TEST(Soundtrack, SpreadsItsEnergyOverTheSpectrum) {
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (audio.left[i] + audio.right[i]);
     Spread spread = spectrumSpread(mono, RATE / 4);
     EXPECT_TRUE(spreadLikeMusic(spread)) << describe(spread);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Synthesis, mastering and encoding together are deterministic: a second run writes the same file.
+TEST(Soundtrack, ComposesToTheSameBytesAgain) {
+    const std::string again = "/tmp/wabbalon-soundtrack-" + std::to_string(getpid()) + ".mp3";
+    const std::string command = std::string(BUILD_DIR) + "/tools/compose_music " + again + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string built = fileBytes(std::string(BUILD_DIR) + "/data/Vroké.mp3");
+    std::string second = fileBytes(again);
+    std::remove(again.c_str());
+    EXPECT_FALSE(built.empty());
+    EXPECT_TRUE(second == built) << "sizes " << built.size() << " and " << second.size();
 }
 
 }  // namespace
