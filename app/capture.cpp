@@ -38,13 +38,14 @@ static bool fileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-// Starts ffmpeg reading raw RGB frames (bottom row first, as GL reads them) on a pipe.
-static pid_t startEncoder(const DemoOptions& o, int& input) {
+// Starts ffmpeg reading raw RGB frames (bottom row first, as GL reads them) on a pipe, with the music from
+// the first recorded frame's instant.
+static pid_t startEncoder(const DemoOptions& o, uint32_t firstFrameMs, int& input) {
     std::string size = std::to_string(o.width) + "x" + std::to_string(o.height);
     std::string rate = std::to_string(o.fps);
     std::string music = assetPath(musicFile);
     char seek[32];
-    std::snprintf(seek, sizeof seek, "%.3f", o.fromMs / 1000.0);
+    std::snprintf(seek, sizeof seek, "%.3f", firstFrameMs / 1000.0);
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
                                      "-pix_fmt", "rgb24", "-s", size, "-framerate", rate, "-i", "pipe:0"};
     bool withMusic = fileExists(music);
@@ -166,8 +167,11 @@ int runCapture(const DemoOptions& o) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
+    uint64_t first = 0, total = 0;
+    while (frameTime(first, o.fps) < o.fromMs) ++first;
+    while (frameTime(first + total, o.fps) < o.toMs) ++total;
     int encoderInput = -1;
-    pid_t encoder = toFolder ? 0 : startEncoder(o, encoderInput);
+    pid_t encoder = toFolder ? 0 : startEncoder(o, frameTime(first, o.fps), encoderInput);
     if (encoder < 0) {
         closeDemoWindow();
         std::fprintf(stderr, "wabbalon: cannot start ffmpeg\n");
@@ -175,15 +179,14 @@ int runCapture(const DemoOptions& o) {
     }
 
     std::vector<unsigned char> rgb(static_cast<size_t>(o.width) * o.height * 3);
-    uint64_t first = 0, total = 0;
-    while (frameTime(first, o.fps) < o.fromMs) ++first;
-    while (frameTime(first + total, o.fps) < o.toMs) ++total;
     auto started = std::chrono::steady_clock::now();
     bool failed = false;
     uint64_t written = 0;
     for (uint64_t n = 0; n < first + total && !interrupted && !failed; ++n) {
         renderFrameAt(frameTime(n, o.fps));
         if (n < first) continue;
+        // The rate shown is that of recorded frames; the frames before --from only set the scene up.
+        if (n == first) started = std::chrono::steady_clock::now();
         readFrame(o.width, o.height, rgb.data());
         if (toFolder) {
             char name[32];

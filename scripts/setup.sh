@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the demo, its asset generator and its tests need (only what is missing).
+# Installs the Debian 12 packages the demo, its asset generator and its tests need (only what is missing),
+# and any further packages named as arguments.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -7,6 +8,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libmpg123-dev libmp3lame-dev libcairo2-dev fonts-dejavu-core
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils x11-apps ffmpeg
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

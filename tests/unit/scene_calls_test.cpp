@@ -98,13 +98,14 @@ TEST(SceneCalls, ThePlanetWindowDrawsTheDuckUntilTheCardTakesOver) {
     EXPECT_EQ(drawEvents(), (std::vector<std::string>{"duck card"}));
 }
 
-// The smoke's first respawn of a frame shows where in the sequence its values began.
+// The smoke's first respawn of a frame shows where in the sequence its values began; every frame of the
+// star-rain scene at 60 frames per second.
 TEST(SceneCalls, StarRainTakesItsValuesBeforeTheSmokeInEveryFrame) {
     resetRandom();
-    std::vector<int> values = upcomingRandoms(50000);
+    std::vector<int> values = upcomingRandoms(1000000);
     startClock();
 
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int frame = 0; 19500 + frame * 1000 / 60 < 50500; ++frame) {
         Particle smokeBefore[SMOKE_PARTICLES];
         std::copy(smokeParticles, smokeParticles + SMOKE_PARTICLES, smokeBefore);
         uint32_t start = randomDraws();
@@ -138,6 +139,7 @@ TEST(SceneCalls, StarRainTakesItsValuesBeforeTheSmokeInEveryFrame) {
         uint32_t rainStart = start + (frame == 0 ? 5000 : 0);
         ASSERT_EQ(randomDraws(), rainStart + 4 * rainPassed + 4 * smokeSpent) << "frame " << frame;
         if (firstSpent >= 0) {
+            ASSERT_LT(rainStart + 4 * rainPassed + 1, values.size());
             int xValue = values[rainStart + 4 * rainPassed + 1];
             float x = static_cast<float>((xValue % 1000) * 0.001);
             ASSERT_EQ(firstSpentX, static_cast<float>(x - 0.1)) << "frame " << frame;
