@@ -29,12 +29,13 @@ void drawTitleCards() {
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glTranslatef(0, 0, -2);
+    // Single-precision constants, double-precision arithmetic: f is rounded once, at the end.
+    const double step = 0.05263158f, turn = 0.2f;
     for (int i = 0; i < 3; ++i) {
-        float f = (cardClock * 0.05263158f + 2 * i) * 0.25f;
+        float f = static_cast<float>((cardClock * step + 2 * i) * 0.25);
         glPushMatrix();
-        glRotatef(static_cast<float>(180 * std::sin(static_cast<double>(0.2f * (f - i))) + 18), 0, 0, 0.5f);
-        glScalef(static_cast<float>(std::sin(static_cast<double>(0.2f * f))),
-                 static_cast<float>(0.5 * std::sin(0.18 * f)), 1);
+        glRotatef(static_cast<float>(180 * std::sin(turn * (f - i)) + 18), 0, 0, 0.5f);
+        glScalef(static_cast<float>(std::sin(turn * f)), static_cast<float>(0.5 * std::sin(0.18 * f)), 1);
         drawUnitQuad();
         glPopMatrix();
     }

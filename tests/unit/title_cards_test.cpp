@@ -106,6 +106,14 @@ TEST(TitleCards, DrawsThreeSpinningStretchedQuadsAdditivelyTwoUnitsAway) {
         EXPECT_EQ(scales[i].args[2], 1);
     }
 
+    // At a clock of 3, quad 1's f rounds differently when each step is rounded: (3 x 1/19 + 2) / 4 is
+    // 0.53947371 rounded once and 0.53947365 rounded step by step.
+    frameAt(30);
+    ASSERT_EQ(cardClock, 3);
+    const double f = static_cast<float>((3 * static_cast<double>(0.05263158f) + 2) * 0.25);
+    ASSERT_EQ(static_cast<float>(f), 0.5394737124443054f);
+    EXPECT_EQ(gldouble::callsNamed("glScalef")[1].args[0], static_cast<float>(std::sin(static_cast<double>(0.2f) * f)));
+
     const GlState& s = gldouble::state();
     EXPECT_TRUE(gldouble::isEnabled(GL_BLEND));
     EXPECT_FALSE(gldouble::isEnabled(GL_DEPTH_TEST));
