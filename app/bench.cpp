@@ -36,12 +36,19 @@ int runBench(const DemoOptions& o) {
     auto openStart = std::chrono::steady_clock::now();
     if (!openOfflineWindow(o.width, o.height)) return 1;
     double openMs = millisecondsSince(openStart);
+    // The first frame also pays for the GL implementation compiling its first shaders.
+    auto firstFrameStart = std::chrono::steady_clock::now();
+    renderFrameAt(0);
+    glFinish();
+    double firstFrameMs = millisecondsSince(firstFrameStart);
     std::printf("renderer: %s (%s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    std::printf("start-up: %.1f ms in all; window and context %.1f ms, scene set-up %.1f ms:\n"
-                "  textures %.1f ms, point clouds %.1f ms, duck display list %.1f ms, galaxy %.1f ms\n",
-                openMs, openMs - startupProfile.total, startupProfile.total, startupProfile.textures,
-                startupProfile.clouds, startupProfile.displayList, startupProfile.galaxy);
+    std::printf("start-up: %.1f ms in all; window and context %.1f ms, scene set-up %.1f ms, first frame %.1f ms:\n"
+                "  textures %.1f ms, point clouds %.1f ms, duck display list %.1f ms, galaxy %.1f ms\n"
+                "  scene set-up to the first finished frame: %.1f ms\n",
+                openMs + firstFrameMs, openMs - startupProfile.total, startupProfile.total, firstFrameMs,
+                startupProfile.textures, startupProfile.clouds, startupProfile.displayList, startupProfile.galaxy,
+                startupProfile.total + firstFrameMs);
 
     std::printf("\n%-12s %8s %10s %10s %10s\n", "scene", "frames", "median ms", "p95 ms", "fps (p95)");
     const Scene* slowest = nullptr;
