@@ -1,5 +1,6 @@
 // Benchmark: each scene from its start on the virtual clock at 60 steps a second, each frame finished
-// (glFinish) before the next, so the times are what the GL implementation needs per frame.
+// (glFinish) before the next, so the times are what the GL implementation needs per frame; then the same
+// frames swapped back to back as the demo's loop draws them, for the frame rate the loop reaches.
 #include "app/bench.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "app/window.h"
 #include "assets/scene_assets.h"
 #include "platform/gl.h"
+#include "platform/video.h"
 #include "timeline/timeline.h"
 
 namespace {
@@ -50,7 +52,8 @@ int runBench(const DemoOptions& o) {
                 startupProfile.textures, startupProfile.clouds, startupProfile.displayList, startupProfile.galaxy,
                 startupProfile.total + firstFrameMs);
 
-    std::printf("\n%-12s %8s %10s %10s %10s\n", "scene", "frames", "median ms", "p95 ms", "fps (p95)");
+    std::printf("\n%-12s %8s %10s %10s %10s %12s\n", "scene", "frames", "median ms", "p95 ms", "fps (p95)",
+                "loop fps");
     const Scene* slowest = nullptr;
     double slowestP95 = 0;
     for (const Scene& scene : scenes) {
@@ -63,10 +66,20 @@ int runBench(const DemoOptions& o) {
             glFinish();
             times.push_back(millisecondsSince(start));
         }
+        // The same frames as the demo's loop draws them: swapped, not finished one by one, so the GL
+        // implementation rasterises a frame while the next is being issued.
+        auto loopStart = std::chrono::steady_clock::now();
+        for (size_t n = 0; n < times.size(); ++n) {
+            renderFrameAt(scene.from + frameTime(n, 60));
+            swapDemoBuffers();
+        }
+        glFinish();
+        double loopFps = times.size() * 1000 / millisecondsSince(loopStart);
         std::sort(times.begin(), times.end());
         double median = times[times.size() / 2];
         double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-        std::printf("%-12s %8zu %10.2f %10.2f %10.0f\n", scene.name, times.size(), median, p95, 1000 / p95);
+        std::printf("%-12s %8zu %10.2f %10.2f %10.0f %12.0f\n", scene.name, times.size(), median, p95, 1000 / p95,
+                    loopFps);
         if (p95 > slowestP95) {
             slowestP95 = p95;
             slowest = &scene;

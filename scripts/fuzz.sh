@@ -8,8 +8,7 @@ seconds=${1:-600}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(dib point_cloud jpeg mp3)
-bash scripts/setup.sh
-command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2; exit 1; }
+bash scripts/setup.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWABBALON_SANITIZE=ON -DWABBALON_FUZZ=ON -DWABBALON_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target make_seeds "${targets[@]/%/_fuzz}"
@@ -20,6 +19,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 report=""
 for t in "${targets[@]}"; do
+  # Findings of earlier runs are kept as test cases, not here: this run reports only its own.
+  rm -rf "findings/$t"
   mkdir -p "corpus/$t" "findings/$t"
   extra=()
   # The BMP conformance suite beside the checkout, read in place, widens the decoder's start.
