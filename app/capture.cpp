@@ -51,7 +51,7 @@ static pid_t startEncoder(const DemoOptions& o, uint32_t firstFrameMs, int& inpu
     bool withMusic = fileExists(music);
     if (withMusic) args.insert(args.end(), {"-ss", seek, "-i", music});
     else std::fprintf(stderr, "wabbalon: %s not found: the video will have no sound\n", music.c_str());
-    args.insert(args.end(), {"-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
+    args.insert(args.end(), {"-vf", "vflip", "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt",
                              "yuv420p"});
     if (withMusic) args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k", "-shortest"});
     args.push_back(o.captureTarget);
