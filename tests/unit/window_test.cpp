@@ -58,10 +58,17 @@ TEST(OpenDemoWindow, ADisplayWithout640x480RefusesBothModesAndStops) {
     setBoxesToStderr(true);
     // The headless display lists no 640x480 mode at all, so the 16-bit fallback is refused too.
     fullscreenFlag = true;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(openDemoWindow(), 0);
+    std::string printed = testing::internal::GetCapturedStderr();
     ASSERT_EQ(shownBoxes().size(), 2u);
     EXPECT_EQ(shownBoxes()[0].text, modeWarning);
     EXPECT_FALSE(demoWindowExists());
+    // After both boxes, a one-line way out.
+    size_t lastBox = printed.rfind("[ERREUR]");
+    size_t hint = printed.find("wabbalon: hint: --windowed");
+    ASSERT_NE(hint, std::string::npos) << printed;
+    EXPECT_GT(hint, lastBox) << printed;
 }
 
 TEST(OpenDemoWindow, WindowedOpenSetsTheProjectionAndCloseReleasesEverything) {
