@@ -46,15 +46,18 @@ win=$(window_of)
 [ -n "$win" ] || fail "no window appeared: $(cat "$work/err1")"
 xdotool windowfocus --sync "$win"
 picture() { xwd -id "$win" -silent | md5sum; }
+# Held for a tenth of a second, as a hand presses: a press and release that both land between two reads
+# of the keys is a tap, which the demo rightly ignores.
+press() { xdotool keydown --window "$win" "$1"; sleep 0.1; xdotool keyup --window "$win" "$1"; }
 moving() { local a b; a=$(picture); sleep 0.3; b=$(picture); [ "$a" != "$b" ]; }
 moving || fail "the title cards do not move before the pause"
-xdotool key --window "$win" space; sleep 0.3
+press space; sleep 0.3
 kill -0 $pid || fail "space ended the demo"
 moving && fail "the picture still moves after Space"
-xdotool key --window "$win" space; sleep 0.3
+press space; sleep 0.3
 kill -0 $pid || fail "second space ended the demo"
 moving || fail "the picture does not move again after the second Space"
-xdotool key --window "$win" Escape
+press Escape
 wait_exit $pid 1
 [ "$status" = 0 ] || fail "Escape: exit status $status, expected 0 within a second"
 echo "ok: Space pauses and resumes, Escape exits 0"
