@@ -90,7 +90,6 @@ bool createDemoWindow(const char* title, int width, int height, bool fullscreen,
             pixelFormatFound = true;
             break;
         }
-        if (depth == 16) break;
     }
     if (!window) window = SDL_CreateWindow(title, 0, 0, width, height, flags);
     if (!window) return false;

@@ -6,12 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/files.h"
-
 std::string writeFuzzInput(const uint8_t* data, size_t size, const char* suffix) {
     const char* tmp = std::getenv("TMPDIR");
     std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/wabbalon-fuzz-" + std::to_string(getpid()) + suffix;
-    setDataDir("");
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();

@@ -85,10 +85,17 @@ protected:
         char pattern[] = "/tmp/wabbalon-bad-assets-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        for (const char* sub : {"data", "Font"})
-            fs::copy(fs::path(BUILD_DIR) / sub, folder / sub, fs::copy_options::recursive);
+        copyAssets();
     }
     void TearDown() override { fs::remove_all(folder); }
+
+    // Puts back whole copies of the generated files, over whatever an earlier case left.
+    void copyAssets() {
+        for (const char* sub : {"data", "Font"}) {
+            fs::remove_all(folder / sub);
+            fs::copy(fs::path(BUILD_DIR) / sub, folder / sub, fs::copy_options::recursive);
+        }
+    }
 
     // Replaces every file of one kind (".jpg", ".obj", ".mp3") with what change makes of its bytes.
     void damage(const std::string& extension, const std::function<std::string(const std::string&)>& change) {
@@ -99,8 +106,6 @@ protected:
 
     fs::path folder;
 };
-
-const std::string MUSIC = "data\\Vrok\xc3\xa9.mp3";
 
 } // namespace
 
@@ -133,8 +138,7 @@ TEST_F(BadAssets, EveryAssetDamagedOneWayStillPlaysToTheEndWithItsMessagesInOrde
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        copyAssets();
         if (c.jpg) {
             damage(".jpg", c.jpg);
             damage(".obj", c.obj);
