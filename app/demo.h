@@ -13,6 +13,9 @@ void loopIteration();
 // so a whole run plays as fast as the machine draws (headless runs, soak and leak checks).
 void useFrameClock(int fps);
 
-// Opens the window, starts the music, loops until done and shuts down. Returns the exit status:
-// 0 for every normal end, 1 when start-up failed.
+// Window, scene and music; 0 when start-up failed (its message has been shown).
+int startDemo();
+// Shutdown in order; returns the exit status: 0 for every normal end, 128 + the signal's number after a stop signal.
+int finishDemo();
+// startDemo, the loop until done, finishDemo. A failed start-up exits 1.
 int runDemo();

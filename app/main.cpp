@@ -11,8 +11,11 @@
 #include "app/options.h"
 #include "app/window.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/video.h"
 
 int main(int argc, char** argv) {
+    if (isBoxProcess(argc, argv)) return runBoxProcess(argc, argv);
     DemoOptions options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
@@ -33,6 +36,8 @@ int main(int argc, char** argv) {
     if (options.capture) return runCapture(options);
     if (options.bench) return runBench(options);
     fullscreenFlag = !options.windowed;
+    setClientSize(options.width, options.height);
+    useBoxProcess();
     if (options.frameClock) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         fullscreenFlag = false;

@@ -11,11 +11,13 @@
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/png_file.h"
+#include "platform/video.h"
 #include "timeline/timeline.h"
 
 int openOfflineWindow(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     fullscreenFlag = false;
+    setScaledPresentation(false);
     setClientSize(width, height);
     useVirtualClock(OFFLINE_CLOCK_START);
     return openDemoWindow();

@@ -41,7 +41,7 @@ int openDemoWindow() {
                 "Utilisation des parametres par défaut.");
         if (!requestFullscreenMode(clientWidth, clientHeight, 16, 60, VIDEO_MODE_SECOND)) {
             failure("Désolé mais la il va falloir acheter une vraie carte vidéo.");
-            std::fprintf(stderr, "wabbalon: hint: --windowed plays the demo in a window without a mode change\n");
+            std::fprintf(stderr, "wabbalon: hint: --windowed plays the demo in a window\n");
             videoQuit();
             return 0;
         }
@@ -83,16 +83,15 @@ void resizeViewport(int width, int height) {
     glLoadIdentity();
 }
 
-void demoWindowProc(const SDL_Event& event) {
-    if (event.type != SDL_WINDOWEVENT) return;
-    switch (event.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (glContextExists()) resizeViewport(event.window.data1, event.window.data2);
+void demoWindowProc(const WindowEvent& event) {
+    switch (event.kind) {
+    case WINDOW_EVENT_RESIZED:
+        // A frame scaled to the window keeps its own size; one drawn straight into the window follows it.
+        if (glContextExists() && !presentingScaled()) resizeViewport(event.width, event.height);
         break;
-    case SDL_WINDOWEVENT_MINIMIZED: activeFlag = false; break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: activeFlag = true; break;
+    case WINDOW_EVENT_MINIMISED: activeFlag = false; break;
+    case WINDOW_EVENT_RESTORED: activeFlag = true; break;
+    case WINDOW_EVENT_TOGGLE_FULLSCREEN: toggleFullscreen(); break;
     default: break;
     }
 }

@@ -1,6 +1,6 @@
 // The demo window: display mode, GL context and projection, opened once and closed once.
 #pragma once
-#include <SDL.h>
+#include "platform/video.h"
 
 extern bool fullscreenFlag; // switch the display to 640x480 full screen
 extern bool activeFlag;     // false while the window is minimised
@@ -10,8 +10,8 @@ int openDemoWindow();
 // Releases whatever exists, in order; correct after a partial open.
 void closeDemoWindow();
 void resizeViewport(int width, int height);
-// The window's share of the event handling: viewport, minimised state.
-void demoWindowProc(const SDL_Event& event);
+// The window's share of the event handling: viewport, minimised state, full screen on and off.
+void demoWindowProc(const WindowEvent& event);
 
-// Size of the client area opened by openDemoWindow (640x480 unless changed before opening).
+// Size of the frame drawn by openDemoWindow's window (640x480 unless changed before opening).
 void setClientSize(int width, int height);

@@ -10,5 +10,5 @@ void noteKeyEvent(DemoKey key, bool down);
 // read of that key. A key that went down and up again between two reads does not count.
 bool readKeyPress(DemoKey key);
 
-void watchKeyboard(); // hooks noteKeyEvent onto SDL's incoming key events
+void watchKeyboard(); // hooks noteKeyEvent onto the platform's incoming key events
 void resetKeys();

@@ -23,3 +23,12 @@ void setBoxObserver(std::function<void(const ShownBox&)> observer);
 
 const std::vector<ShownBox>& shownBoxes();
 void clearShownBoxes();
+
+// The platform's part: shows the box and returns once it is dismissed; false when there is no display.
+bool showBoxOnDisplay(const ShownBox& box);
+
+// Desktop: boxes are shown by a process of their own, started from the demo's own executable, so a stop
+// signal can take a box and everything it started away at once. main() hands its arguments here first.
+bool isBoxProcess(int argc, char** argv);
+int runBoxProcess(int argc, char** argv);
+void useBoxProcess(); // without it (tests, tools) boxes are shown in-process

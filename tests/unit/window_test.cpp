@@ -114,18 +114,17 @@ TEST(ResizeViewport, ZeroHeightCountsAsOne) {
 
 TEST(DemoWindowProc, OnlyMinimisingClearsTheActiveFlag) {
     struct Step {
-        Uint8 event;
+        WindowEventKind event;
         bool active;
     };
     const Step steps[] = {
-        {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, false},
-        {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_MAXIMIZED, true},
+        {WINDOW_EVENT_OTHER, true},     {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_OTHER, false},
+        {WINDOW_EVENT_RESTORED, true},  {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_RESTORED, true},
     };
     activeFlag = true;
     for (const Step& s : steps) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = s.event;
+        WindowEvent e;
+        e.kind = s.event;
         demoWindowProc(e);
         EXPECT_EQ(activeFlag, s.active) << int(s.event);
     }
