@@ -13,6 +13,7 @@ enum VideoStep {
     VIDEO_CONTEXT_CREATE = 1 << 7,
     VIDEO_CONTEXT_CURRENT = 1 << 8,
     VIDEO_CONTEXT_RELEASE = 1 << 9,
+    VIDEO_FRAME_TARGET = 1 << 10, // no framebuffer objects: frames go straight to the window
 };
 void setVideoFailures(unsigned steps);
 

@@ -159,7 +159,7 @@ bool createGlContext() {
 bool makeGlContextCurrent() {
     if (fails(VIDEO_CONTEXT_CURRENT) || SDL_GL_MakeCurrent(window, context) != 0) return false;
     SDL_GL_SetSwapInterval(1); // wait for vertical sync where the driver offers it
-    if (scaledWanted && !createFrameTarget(frameWidth, frameHeight, frameColourBits, frameDepthBits)) {
+    if (scaledWanted && (fails(VIDEO_FRAME_TARGET) || !createFrameTarget(frameWidth, frameHeight, frameColourBits, frameDepthBits))) {
         std::fprintf(stderr, "wabbalon: no framebuffer objects: the picture is drawn at the window's size\n");
         resizePending = true;
     }

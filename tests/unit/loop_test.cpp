@@ -1,4 +1,6 @@
 // The frame loop: one event per turn, keys only with an empty queue, pause, Escape and the end.
+#include <SDL.h>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include "app/demo.h"
@@ -8,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
+#include "platform/stop_signal.h"
 #include "timeline/timeline.h"
 
 namespace {
@@ -117,4 +120,26 @@ TEST_F(Loop, TheFrameThatReaches170SecondsIsPresentedAndEndsTheLoop) {
     EXPECT_TRUE(doneFlag);
     EXPECT_EQ(framesPresented, 1u);
     EXPECT_EQ(gldouble::countOf("glClear"), 1u);
+}
+
+TEST_F(Loop, AStopSignalEndsTheLoopAtOnceWhateverTheStateAndSetsTheExitStatus) {
+    struct Case {
+        int signal;
+        bool paused, active;
+        int status;
+    };
+    const Case cases[] = {{SIGINT, false, true, 130}, {SIGTERM, true, true, 143}, {SIGHUP, false, false, 129}};
+    catchStopSignals();
+    for (const Case& c : cases) {
+        doneFlag = false;
+        pauseFlag = c.paused;
+        activeFlag = c.active;
+        uint64_t before = framesPresented;
+        raise(c.signal);
+        loopIteration();
+        EXPECT_TRUE(doneFlag) << c.signal;
+        EXPECT_EQ(framesPresented, before) << "no frame after the signal: " << c.signal;
+        EXPECT_EQ(exitStatusAfterStop(), c.status);
+        clearStopSignal();
+    }
 }

@@ -54,17 +54,61 @@ TEST(OpenDemoWindow, EachFailingStepShowsItsTextAfterTheTeardownAndReturnsZero) 
     setVideoFailures(0);
 }
 
-TEST(OpenDemoWindow, ADisplayWithout640x480RefusesBothModesAndStops) {
+TEST(OpenDemoWindow, FullScreenNeedsNo640x480ModeAndDrawsTheFrameOffScreenAtItsOwnSize) {
     setBoxesToStderr(true);
-    // The headless display lists no 640x480 mode at all, so the 16-bit fallback is refused too.
+    gldouble::reset();
+    // The headless display lists no 640x480 mode at all: full screen is the desktop's own size.
     fullscreenFlag = true;
+    ASSERT_EQ(openDemoWindow(), 1);
+    EXPECT_TRUE(shownBoxes().empty()) << shownBoxes()[0].text;
+    EXPECT_TRUE(presentingScaled());
+    int width = 0, height = 0;
+    clientSize(width, height);
+    EXPECT_GT(width, 640) << "the window covers the headless display, larger than the frame";
+    EXPECT_EQ(gldouble::state().viewport[2], 640);
+    EXPECT_EQ(gldouble::state().viewport[3], 480);
+    EXPECT_EQ(gldouble::callsNamed("gluPerspective")[0].args, (std::vector<double>{45, 640.0f / 480.0f, 1, 1000}));
+    // A new window size leaves the frame and its projection as they are.
+    gldouble::clearCalls();
+    WindowEvent resized;
+    resized.kind = WINDOW_EVENT_RESIZED;
+    resized.width = 1000;
+    resized.height = 500;
+    demoWindowProc(resized);
+    EXPECT_TRUE(gldouble::names().empty());
+    closeDemoWindow();
+    EXPECT_FALSE(presentingScaled());
+}
+
+TEST(OpenDemoWindow, WithoutFramebufferObjectsTheViewportFollowsTheWindowFromTheFirstEvent) {
+    setBoxesToStderr(true);
+    gldouble::reset();
+    fullscreenFlag = true;
+    setVideoFailures(VIDEO_FRAME_TARGET);
+    ASSERT_EQ(openDemoWindow(), 1);
+    setVideoFailures(0);
+    EXPECT_FALSE(presentingScaled());
+    int width = 0, height = 0;
+    clientSize(width, height);
+    WindowEvent first;
+    ASSERT_TRUE(pollWindowEvent(first));
+    EXPECT_EQ(first.kind, WINDOW_EVENT_RESIZED);
+    demoWindowProc(first);
+    EXPECT_EQ(gldouble::state().viewport[2], width);
+    EXPECT_EQ(gldouble::state().viewport[3], height);
+    EXPECT_EQ(gldouble::callsNamed("gluPerspective").back().args[1], static_cast<float>(width) / static_cast<float>(height));
+    closeDemoWindow();
+}
+
+TEST(OpenDemoWindow, BothModesRefusedPrintTheWindowedHintAfterTheBoxes) {
+    setBoxesToStderr(true);
+    fullscreenFlag = true;
+    setVideoFailures(VIDEO_MODE_FIRST | VIDEO_MODE_SECOND);
     testing::internal::CaptureStderr();
     EXPECT_EQ(openDemoWindow(), 0);
     std::string printed = testing::internal::GetCapturedStderr();
+    setVideoFailures(0);
     ASSERT_EQ(shownBoxes().size(), 2u);
-    EXPECT_EQ(shownBoxes()[0].text, modeWarning);
-    EXPECT_FALSE(demoWindowExists());
-    // After both boxes, a one-line way out.
     size_t lastBox = printed.rfind("[ERREUR]");
     size_t hint = printed.find("wabbalon: hint: --windowed");
     ASSERT_NE(hint, std::string::npos) << printed;
