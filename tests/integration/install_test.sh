@@ -7,7 +7,9 @@ elsewhere=$(mktemp -d)
 trap 'rm -rf "$prefix" "$elsewhere"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
 for f in bin/wabbalon share/wabbalon/data/sky.jpg share/wabbalon/Font/30.jpg share/wabbalon/data/torus.obj \
-         share/applications/wabbalon.desktop share/icons/hicolor/256x256/apps/wabbalon.png; do
+         share/applications/wabbalon.desktop share/icons/hicolor/16x16/apps/wabbalon.png \
+         share/icons/hicolor/256x256/apps/wabbalon.png share/icons/hicolor/scalable/apps/wabbalon.svg \
+         share/man/man6/wabbalon.6 share/metainfo/io.github.wabbalon.wabbalon.metainfo.xml; do
   [ -e "$prefix/$f" ] || { echo "FAIL: $f not installed"; exit 1; }
 done
 cd "$elsewhere"
