@@ -62,7 +62,8 @@ class DibSuite : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::is_directory(SUITE))
-            GTEST_SKIP() << "the BMP conformance suite is missing: no folder " << SUITE;
+            GTEST_SKIP() << "the BMP conformance suite is missing: no folder "
+                         << std::filesystem::path(SUITE).lexically_normal().string();
     }
 };
 
