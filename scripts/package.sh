@@ -12,7 +12,7 @@ case "$*" in
 esac
 
 bash scripts/setup.sh debhelper dpkg-dev libjpeg-dev lintian appstream desktop-file-utils man-db
-# The version is written in four places; a package must not ship two of them.
+# The version is written in four places, which must agree.
 version=$(sed -n 's/^project(wabbalon VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 packaged=$(dpkg-parsechangelog -S Version)
 if [ "$version" != "$packaged" ]; then
@@ -36,7 +36,7 @@ tar -c --exclude='./build*' --exclude=./.git -f - . | tar -x -C "$src"
 (cd "$src" && dpkg-buildpackage -b -us -uc -j"$(nproc)")
 echo "built $deb"
 
-# Every lintian tag is shown; only errors fail the build.
+# Lintian's errors, warnings and informational tags are shown; only errors fail the build.
 lintian --fail-on error --display-info "$deb"
 root=$out/root
 rm -rf "$root"
@@ -95,18 +95,25 @@ built=$src/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy WABBALON_BOXES=stderr
 (cd "$scratch" && /usr/games/wabbalon --shot 3000 installed.png 2> installed.log) ||
   fail "the installed program could not render a frame: $(cat "$scratch/installed.log")"
-if grep -q '^\[' "$scratch/installed.log"; then fail "the installed program showed messages: $(cat "$scratch/installed.log")"; fi
+if grep -q '^\[' "$scratch/installed.log"; then
+  fail "the installed program showed messages: $(cat "$scratch/installed.log")"
+fi
 "$built/wabbalon" --data-dir "$built" --shot 3000 "$scratch/built.png" 2>/dev/null || fail "the built program"
 cmp -s "$scratch/installed.png" "$scratch/built.png" || fail "the installed program's frame differs from the build's"
 echo "ok: a headless frame from the installed data matches the build's"
 
-# Minimal Debian images tell dpkg not to install manual pages; then there is nothing for man to find.
+# Minimal Debian images tell dpkg not to install manual pages; then there is nothing for man to find. The
+# last path-exclude or path-include matching the page decides, as in dpkg.
 page=/usr/share/man/man6/wabbalon.6.gz
-excluded=$(grep -hs '^path-exclude' /etc/dpkg/dpkg.cfg.d/* | while read -r _ pattern; do
+excluded=""
+while read -r kind pattern; do
   # shellcheck disable=SC2053
-  if [[ $page == $pattern ]]; then echo "$pattern"; fi; done || true)
+  if [[ $page == $pattern ]]; then
+    if [ "$kind" = path-exclude ]; then excluded=$pattern; else excluded=""; fi
+  fi
+done < <(cat /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/* 2>/dev/null | grep -E '^path-(exclude|include) ' || true)
 if [ -n "$excluded" ]; then
-  echo "skipped: man -w 6 wabbalon, as dpkg on this machine excludes $excluded (/etc/dpkg/dpkg.cfg.d)"
+  echo "skipped: man -w 6 wabbalon, as dpkg's configuration here excludes $excluded (/etc/dpkg)"
 else
   [ "$(man -w 6 wabbalon)" = "$page" ] || fail "man -w 6 wabbalon gives '$(man -w 6 wabbalon 2>&1)'"
   echo "ok: man -w 6 wabbalon finds $page"

@@ -397,8 +397,10 @@ int run(const std::string& command)
 TEST(Generator, RunsAgainToTheSameBytes)
 {
     std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("assetgen-" + std::to_string(getpid()));
-    int status = run(generator() + " " + scratch.string()) + run(generator() + " --icons " + (scratch / "icons").string());
-    std::vector<std::string> files = {"icons/hicolor/16x16/apps/wabbalon.png", "icons/hicolor/scalable/apps/wabbalon.svg"};
+    bool generated = run(generator() + " " + scratch.string()) == 0 &&
+                     run(generator() + " --icons " + (scratch / "icons").string()) == 0;
+    std::vector<std::string> files = {"icons/hicolor/16x16/apps/wabbalon.png",
+                                      "icons/hicolor/scalable/apps/wabbalon.svg"};
     for (const TextureCase& c : allTextures())
         files.push_back(c.path);
     for (const char* model : {"data/wabbalon.obj", "data/torus.obj", "data/bizar.obj"})
@@ -407,7 +409,7 @@ TEST(Generator, RunsAgainToTheSameBytes)
     for (const std::string& file : files)
         again.push_back(readBytes((scratch / file).string()));
     std::filesystem::remove_all(scratch);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(generated);
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i]);
         EXPECT_FALSE(again[i].empty());
