@@ -6,3 +6,5 @@ bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+suite=$(cd .. && pwd)/shared/testdata/bmpsuite
+[ -d "$suite" ] || echo "skipped: the BMP conformance suite tests, as $suite is missing"
