@@ -17,22 +17,17 @@ fail() { echo "FAIL: $*"; exit 1; }
 # start_x WIDTHxHEIGHT [wm]
 start_x() {
     stop_x
-    local n=$((90 + RANDOM % 400)) tries
-    for tries in 1 2 3; do
-        while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-        Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb=$!
-        export DISPLAY=:$n
-        for _ in $(seq 100); do
-            xdpyinfo >/dev/null 2>&1 && break
-            kill -0 "$xvfb" 2>/dev/null || break
-            sleep 0.1
-        done
-        xdpyinfo >/dev/null 2>&1 && break
-        stop_x
-        n=$((n + 1))
+    # The server picks a free display itself and writes its number once it is ready for clients.
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
     done
-    [ -n "$xvfb" ] || fail "no X server could be started: $(cat "$work/xvfb.log")"
+    [ -s "$work/display" ] || fail "no X server could be started: $(cat "$work/xvfb.log")"
+    export DISPLAY=:$(head -n1 "$work/display")
     if [ "${2:-}" = wm ]; then
         openbox --sm-disable >"$work/wm.log" 2>&1 &
         wm=$!
