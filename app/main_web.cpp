@@ -13,6 +13,7 @@
 #include "app/window.h"
 #include "platform/files.h"
 #include "platform/gl.h"
+#include "timeline/timeline.h"
 
 // Earlier frames are drawn in batches, so the page stays responsive through a long run-up.
 static const int SHOT_FRAMES_PER_TURN = 120;
@@ -87,5 +88,6 @@ int main(int argc, char** argv) {
     return 0;
 }
 
-// For the page and its tests: frames shown so far.
+// For the page's tests and measurements: frames shown so far, and the schedule window of the last one.
 extern "C" EMSCRIPTEN_KEEPALIVE double wabbalonFramesPresented() { return static_cast<double>(framesPresented); }
+extern "C" EMSCRIPTEN_KEEPALIVE int wabbalonSceneWindow() { return lastDrawnWindow(); }

@@ -12,19 +12,19 @@ function showLine(text) {
   messages.textContent += (messages.textContent ? '\n' : '') + text;
 }
 
-// Whole non-negative numbers only: anything else is a mistake in the address worth saying so.
-function queryNumber(name, fallback) {
+// Whole numbers in their range only: anything else is a mistake in the address worth saying so.
+function queryNumber(name, fallback, min, max, unit) {
   var value = query.get(name);
   if (value === null) return fallback;
-  if (!/^\d+$/.test(value)) {
-    showLine('wabbalon: ' + name + '=' + value + ' is not a whole number of ' + (name == 'at' ? 'milliseconds' : 'frames per second'));
+  if (!/^\d+$/.test(value) || Number(value) < min || Number(value) > max) {
+    showLine('wabbalon: ' + name + '=' + value + ': expected ' + unit + ' from ' + min + ' to ' + max);
     return null;
   }
   return Number(value);
 }
 
-var shotAt = queryNumber('at', undefined);
-var shotFps = queryNumber('fps', 60);
+var shotAt = queryNumber('at', undefined, 0, 170000, 'milliseconds');
+var shotFps = queryNumber('fps', 60, 1, 1000, 'frames per second');
 
 var Module = {
   canvas: canvas,
@@ -43,10 +43,7 @@ var Module = {
     document.body.dataset.demo = 'ended';
   },
   onRuntimeInitialized: function() {
-    if (shotAt === null || shotFps === null || shotFps < 1) {
-      if (shotFps !== null && shotFps < 1) showLine('wabbalon: fps must be at least 1');
-      return;
-    }
+    if (shotAt === null || shotFps === null) return;
     if (shotAt !== undefined) {
       Module.callMain(['--at', String(shotAt), '--fps', String(shotFps)]);
       return;

@@ -7,8 +7,9 @@ import path from 'node:path';
 import { check, fail, launch, openPage, psnr, serve } from './harness.mjs';
 
 const [pageFolder, desktopExe, outFolder] = process.argv.slice(2);
-// Twenty frames a second keep the run-up to late scenes short; both sides draw the same frames.
-const FPS = 20;
+// Twelve frames a second keep the run-up to late scenes short; both sides draw the same frames. (At ten the
+// desktop draws the galaxy and the vortex black.)
+const FPS = 12;
 const MIN_PSNR = 35;
 const cases = [
   { scene: 'title cards', ms: 4000 },

@@ -1,6 +1,6 @@
 // The page played from its click: picture and music start together, Space pauses the picture while the music
 // runs on, Escape ends the demo and the page says so. Key presses are instant taps, down and up between two
-// animation frames, which the demo must still see.
+// animation frames, which the demo must still see. A bad ?at= address is named on the page.
 // usage: node play_test.mjs PAGE_FOLDER
 import { check, fail, launch, openPage, psnr, serve } from './harness.mjs';
 
@@ -52,6 +52,15 @@ try {
     await sleep(500);
     check(await frames(page) == framesAtEnd, 'frames were drawn after the end');
     check(errors.length == 0, 'console errors: ' + errors.join(' | '));
+    await page.close();
+  }
+  for (const query of ['at=12x', 'at=170001', 'at=5000&fps=0']) {
+    const { page } = await openPage(browser.context, server.url + 'index.html?' + query);
+    await page.waitForFunction(() => typeof Module != 'undefined' && Module.calledRun, null, { timeout: 60000 });
+    const text = await page.textContent('#messages');
+    check(/expected .* from \d+ to \d+/.test(text), `${query}: the page says ${JSON.stringify(text)}`);
+    check(await page.getAttribute('canvas', 'data-shot') === null, `${query}: a frame was marked ready`);
+    check(await page.isHidden('#start'), `${query}: the start screen is shown`);
     await page.close();
   }
 } catch (error) {
