@@ -1,5 +1,6 @@
 // The web sound layer's browser side: MP3 files decoded ahead by the browser, played through Web Audio.
 var LibraryWabbalonSound = {
+  $wabbalonSound__deps: ['$FS'],
   $wabbalonSound: {
     context: null,
     // Path in the file system -> AudioBuffer, or null when the browser could not decode the file.

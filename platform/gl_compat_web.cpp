@@ -15,7 +15,6 @@ public:
 extern "C" {
 
 GLUquadric* gluNewQuadric(void) { return new (std::nothrow) GLUquadric; }
-void gluDeleteQuadric(GLUquadric* quadric) { delete quadric; }
 void gluQuadricNormals(GLUquadric* quadric, GLenum normals) { quadric->normals = normals; }
 void gluQuadricTexture(GLUquadric* quadric, GLboolean textured) { quadric->textured = textured == GL_TRUE; }
 
