@@ -2,9 +2,9 @@
 # wabbalon.wasm, with the generated assets preloaded and our own page beside them.
 set(WABBALON_WEB_JPEG "" CACHE PATH "libjpeg built for WebAssembly: a prefix with include/ and lib/libjpeg.a")
 set(WABBALON_WEB_ASSETS "" CACHE PATH "a desktop build folder holding the generated data/ and Font/")
-foreach(folder ${WABBALON_WEB_JPEG}/lib/libjpeg.a ${WABBALON_WEB_ASSETS}/data ${WABBALON_WEB_ASSETS}/Font)
-  if(NOT EXISTS ${folder})
-    message(FATAL_ERROR "${folder} is missing: scripts/web.sh builds it first")
+foreach(needed ${WABBALON_WEB_JPEG}/lib/libjpeg.a ${WABBALON_WEB_ASSETS}/data ${WABBALON_WEB_ASSETS}/Font)
+  if(NOT EXISTS ${needed})
+    message(FATAL_ERROR "${needed} is missing: scripts/web.sh builds it first")
   endif()
 endforeach()
 
@@ -26,9 +26,10 @@ set(WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/platform/gl_compat_web.js ${CMAKE_SOURC
 target_link_options(wabbalon PRIVATE
   -sLEGACY_GL_EMULATION -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=[callMain]"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/gl_compat_web.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/audio/sound_web.js"
   "SHELL:--preload-file ${WABBALON_WEB_ASSETS}/data@/data" "SHELL:--preload-file ${WABBALON_WEB_ASSETS}/Font@/Font")
+foreach(library ${WEB_JS_LIBRARIES})
+  target_link_options(wabbalon PRIVATE "SHELL:--js-library ${library}")
+endforeach()
 set_property(TARGET wabbalon APPEND PROPERTY LINK_DEPENDS ${WEB_JS_LIBRARIES})
 
 foreach(file index.html page.js)

@@ -1,6 +1,7 @@
 // The page played from its click: picture and music start together, Space pauses the picture while the music
 // runs on, Escape ends the demo and the page says so. Key presses are instant taps, down and up between two
-// animation frames, which the demo must still see. A bad ?at= address is named on the page.
+// animation frames, which the demo must still see. A missing or damaged music file is named on the page and
+// the demo plays in silence; a bad ?at= address is named on the page.
 // usage: node play_test.mjs PAGE_FOLDER
 import { check, fail, launch, openPage, psnr, serve } from './harness.mjs';
 
@@ -10,10 +11,11 @@ const frames = page => page.evaluate(() => Module._wabbalonFramesPresented());
 const audioClock = page => page.evaluate(() => Module.wabbalonAudioClock());
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-async function startedPage(context, url) {
+async function startedPage(context, url, beforeClick = () => {}) {
   const opened = await openPage(context, url);
   await opened.page.waitForSelector('#prompt:text("Click to start")', { timeout: 60000 });
   check(await frames(opened.page) == 0, 'frames were drawn before the click');
+  await opened.page.evaluate(beforeClick);
   await opened.page.click('#start');
   return opened;
 }
@@ -52,6 +54,18 @@ try {
     await sleep(500);
     check(await frames(page) == framesAtEnd, 'frames were drawn after the end');
     check(errors.length == 0, 'console errors: ' + errors.join(' | '));
+    await page.close();
+  }
+  const damaged = [
+    { music: 'missing', change: () => FS.unlink('/data/Vroké.mp3'), line: '[Erreur] File not found' },
+    { music: 'not an MP3', change: () => FS.writeFile('/data/Vroké.mp3', 'RIFF....WAVE'), line: '[Erreur] Unknown file format' },
+  ];
+  for (const { music, change, line } of damaged) {
+    const { page } = await startedPage(browser.context, server.url + 'index.html', change);
+    await sleep(1000);
+    check((await page.textContent('#messages')).includes(line), `music ${music}: the page does not say ${line}`);
+    check(await audioClock(page) < 0, `music ${music}: a stream plays`);
+    check(await frames(page) > 10, `music ${music}: the demo does not play on`);
     await page.close();
   }
   for (const query of ['at=12x', 'at=170001', 'at=5000&fps=0']) {
