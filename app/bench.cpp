@@ -1,6 +1,7 @@
 // Benchmark: each scene from its start on the virtual clock at 60 steps a second, each frame finished
 // (glFinish) before the next, so the times are what the GL implementation needs per frame; then the same
-// frames swapped back to back as the demo's loop draws them, for the frame rate the loop reaches.
+// frames swapped back to back as the demo's loop draws them, for the frame rate the loop reaches. As in live
+// play, frames are drawn off-screen at their own size and presented scaled to a 1920x1080 window.
 #include "app/bench.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "app/offline.h"
 #include "app/window.h"
 #include "assets/scene_assets.h"
+#include "platform/frame_target.h"
 #include "platform/gl.h"
 #include "platform/video.h"
 #include "timeline/timeline.h"
@@ -32,11 +34,20 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+double percentile(std::vector<double> times, int percent) {
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, times.size() * percent / 100)];
+}
+
+const int SCREEN_WIDTH = 1920, SCREEN_HEIGHT = 1080;
+
 } // namespace
 
 int runBench(const DemoOptions& o) {
     auto openStart = std::chrono::steady_clock::now();
-    if (!openOfflineWindow(o.width, o.height)) return 1;
+    if (!openOfflineWindow(SCREEN_WIDTH, SCREEN_HEIGHT)) return 1;
+    bool scaled = createFrameTarget(o.width, o.height, 32, 32);
+    if (scaled) resizeViewport(o.width, o.height);
     double openMs = millisecondsSince(openStart);
     // The first frame also pays for the GL implementation compiling its first shaders.
     auto firstFrameStart = std::chrono::steady_clock::now();
@@ -75,9 +86,8 @@ int runBench(const DemoOptions& o) {
         }
         glFinish();
         double loopFps = times.size() * 1000 / millisecondsSince(loopStart);
-        std::sort(times.begin(), times.end());
-        double median = times[times.size() / 2];
-        double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+        double median = percentile(times, 50);
+        double p95 = percentile(times, 95);
         std::printf("%-12s %8zu %10.2f %10.2f %10.0f %12.0f\n", scene.name, times.size(), median, p95, 1000 / p95,
                     loopFps);
         if (p95 > slowestP95) {
@@ -87,6 +97,22 @@ int runBench(const DemoOptions& o) {
     }
     std::printf("\nslowest scene: %s, %.2f ms at the 95th percentile: %.0f frames per second\n", slowest->name,
                 slowestP95, 1000 / slowestP95);
+    if (!scaled) {
+        std::printf("presenting: no framebuffer objects, frames drawn straight into the %dx%d window\n", SCREEN_WIDTH,
+                    SCREEN_HEIGHT);
+    } else {
+        std::vector<double> presenting;
+        for (int n = 0; n < o.benchFrames; ++n) {
+            renderFrameAt(frameTime(n, 60));
+            glFinish();
+            auto start = std::chrono::steady_clock::now();
+            presentFrameTarget(SCREEN_WIDTH, SCREEN_HEIGHT);
+            glFinish();
+            presenting.push_back(millisecondsSince(start));
+        }
+        std::printf("presenting the %dx%d frame scaled into %dx%d: median %.2f ms, p95 %.2f ms per frame\n", o.width,
+                    o.height, SCREEN_WIDTH, SCREEN_HEIGHT, percentile(presenting, 50), percentile(presenting, 95));
+    }
     closeDemoWindow();
     return 0;
 }

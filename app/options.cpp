@@ -7,8 +7,9 @@
 
 const char* usageText() {
     return "usage: wabbalon [options]\n"
-           "  (no option)        play the demo full screen, 640x480\n"
-           "  --windowed         play in a 640x480 window, without changing the display mode\n"
+           "  (no option)        play the demo full screen: the 640x480 frame scaled to the\n"
+           "                     screen, its shape kept, black around it; no mode change\n"
+           "  --windowed         play in a window, centred and resizable\n"
            "  --data-dir DIR     where data/ and Font/ are (default: current folder, then the\n"
            "                     program's folder, then the installed data)\n"
            "  --shot T FILE      render headless the frame at elapsed T ms to a PNG, after every\n"
@@ -16,14 +17,17 @@ const char* usageText() {
            "  --capture OUT      record the demo headless with its music: OUT.mp4 (needs ffmpeg),\n"
            "                     or OUT/ for numbered PNG frames and music.wav\n"
            "  --from MS, --to MS the part of the timeline to record (default 0 to 170000)\n"
-           "  --size WxH         picture size of --shot and --capture (default 640x480)\n"
+           "  --size WxH         size of the drawn frame, also in live play (default 640x480)\n"
            "  --fps N            frame rate of the virtual clock (default 60)\n"
            "  --frame-clock      play through the normal loop, music included, with the clock\n"
            "                     stepping 1000/fps ms per drawn frame (headless by default)\n"
            "  --bench [FRAMES]   time start-up and every scene headless (default 300 frames each)\n"
            "  --help             this text\n"
            "  --version          the version\n"
-           "keys: Escape quits, Space pauses and resumes\n";
+           "keys: Escape quits, Space pauses and resumes, F11 or Alt+Enter switch between window\n"
+           "and full screen\n"
+           "exit status: 0 at a normal end, 1 when start-up failed, 2 for a bad option,\n"
+           "128 + N when ended by signal N (130 for Ctrl-C)\n";
 }
 
 static bool parseNumber(const char* text, long max, long& value) {

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libjpeg62-turbo-dev libpng-dev libmpg123-dev libmp3lame-dev libcairo2-dev fonts-dejavu-core
   libgtest-dev googletest
-  xvfb xauth xdotool x11-utils x11-apps ffmpeg
+  xvfb xauth xdotool x11-utils x11-apps openbox ffmpeg
   "$@"
 )
 missing=()

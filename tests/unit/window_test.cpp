@@ -1,4 +1,5 @@
 // Opening and closing the window: every failure text, in order, shown only after the teardown.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/window.h"
@@ -172,4 +173,60 @@ TEST(DemoWindowProc, OnlyMinimisingClearsTheActiveFlag) {
         demoWindowProc(e);
         EXPECT_EQ(activeFlag, s.active) << int(s.event);
     }
+}
+
+TEST(PollWindowEvent, TranslatesWhatTheWindowNeedsAndLeavesFocusAlone) {
+    setBoxesToStderr(true);
+    fullscreenFlag = false;
+    ASSERT_EQ(openDemoWindow(), 1);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    struct Case {
+        SDL_Event event;
+        WindowEventKind kind;
+    };
+    auto key = [](SDL_Keycode sym, Uint16 mod, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        return e;
+    };
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const Case cases[] = {
+        {key(SDLK_F11, 0, 0), WINDOW_EVENT_TOGGLE_FULLSCREEN},
+        {key(SDLK_RETURN, KMOD_LALT, 0), WINDOW_EVENT_TOGGLE_FULLSCREEN},
+        {key(SDLK_KP_ENTER, KMOD_RALT, 0), WINDOW_EVENT_TOGGLE_FULLSCREEN},
+        {key(SDLK_RETURN, 0, 0), WINDOW_EVENT_OTHER},
+        {key(SDLK_F11, 0, 1), WINDOW_EVENT_OTHER}, // a held F11 switches once
+        {window(SDL_WINDOWEVENT_FOCUS_LOST), WINDOW_EVENT_OTHER},
+        {window(SDL_WINDOWEVENT_MINIMIZED), WINDOW_EVENT_MINIMISED},
+        {window(SDL_WINDOWEVENT_RESTORED), WINDOW_EVENT_RESTORED},
+        {window(SDL_WINDOWEVENT_SIZE_CHANGED), WINDOW_EVENT_RESIZED},
+        {quit, WINDOW_EVENT_QUIT},
+    };
+    for (const Case& c : cases) {
+        SDL_Event pushed = c.event;
+        ASSERT_EQ(SDL_PushEvent(&pushed), 1);
+        WindowEvent got;
+        // SDL ends each round of polling once with an empty answer, so an event pushed after it comes next.
+        ASSERT_TRUE(pollWindowEvent(got) || pollWindowEvent(got))
+            << "SDL event " << c.event.type << " key " << c.event.key.keysym.sym;
+        EXPECT_EQ(got.kind, c.kind) << "SDL event " << c.event.type << " key " << c.event.key.keysym.sym;
+        if (got.kind == WINDOW_EVENT_RESIZED) {
+            int width = 0, height = 0;
+            clientSize(width, height);
+            EXPECT_EQ(got.width, width) << "the size in pixels, as drawn";
+            EXPECT_EQ(got.height, height);
+        }
+    }
+    closeDemoWindow();
 }

@@ -1,0 +1,103 @@
+# Shared by the end-to-end scripts: an X server of a given size (with a window manager when asked for), the
+# demo's window, keys held as a hand holds them, exits waited for with a deadline.
+work=$(mktemp -d)
+xvfb=""
+wm=""
+stop_x() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    [ -n "$xvfb" ] && wait "$xvfb" 2>/dev/null
+    wm=""
+    xvfb=""
+}
+trap 'pkill -KILL -f -- "--message-box" 2>/dev/null; stop_x; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# start_x WIDTHxHEIGHT [wm]
+start_x() {
+    stop_x
+    local n=$((90 + RANDOM % 400)) tries
+    for tries in 1 2 3; do
+        while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+        Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        export DISPLAY=:$n
+        for _ in $(seq 100); do
+            xdpyinfo >/dev/null 2>&1 && break
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        xdpyinfo >/dev/null 2>&1 && break
+        stop_x
+        n=$((n + 1))
+    done
+    [ -n "$xvfb" ] || fail "no X server could be started: $(cat "$work/xvfb.log")"
+    if [ "${2:-}" = wm ]; then
+        openbox --sm-disable >"$work/wm.log" 2>&1 &
+        wm=$!
+        for _ in $(seq 150); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start: $(cat "$work/wm.log")"
+    fi
+}
+
+# window_of NAME: the id of the first visible window with that name, waiting up to 10 s.
+window_of() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+# box_of TITLE: the id of SDL's message box with that title once it is on the screen, waiting up to 10 s
+# (it carries no class or name property that xdotool searches).
+box_of() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xwininfo -root -tree | grep -F "\"$1\"" | grep -o '0x[0-9a-f]*' | head -n1)
+        [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && break
+        id=""
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+# Held for a tenth of a second, as a hand presses: a press and release that both land between two reads
+# of the keys is a tap, which the demo rightly ignores. "press focused KEY" goes through the server's own
+# keyboard to whichever window has the focus, as a real key does; "press WINDOW KEY" is sent to the window.
+press() {
+    if [ "$1" = focused ]; then
+        xdotool keydown "$2"; sleep 0.1; xdotool keyup "$2"
+    else
+        xdotool keydown --window "$1" "$2"; sleep 0.1; xdotool keyup --window "$1" "$2"
+    fi
+}
+
+# Waits up to the given seconds for the demo to end; sets status to its exit status or "timeout".
+wait_exit() {
+    local pid=$1 seconds=$2
+    for _ in $(seq $((seconds * 20))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            status=$?
+            return
+        fi
+        sleep 0.05
+    done
+    kill -9 "$pid"
+    status=timeout
+}
+
+# geometry WINDOW: "WIDTH HEIGHT X Y" of the window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print w, h, x, y}'
+}
+
+# screenshot WINDOW|root FILE.png
+screenshot() {
+    if [ "$1" = root ]; then xwd -root -silent >"$work/shot.xwd"; else xwd -id "$1" -silent >"$work/shot.xwd"; fi
+    ffmpeg -loglevel error -y -i "$work/shot.xwd" "$2"
+}
