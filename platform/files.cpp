@@ -25,8 +25,10 @@ std::string locateDataDir(const char* executablePath) {
     if (slash != std::string::npos) {
         std::string folder = exe.substr(0, slash);
         if (hasDataFolder(folder)) return folder;
-        // An installed tree moved elsewhere keeps bin/ and share/wabbalon/ side by side.
-        if (hasDataFolder(folder + "/../share/wabbalon")) return folder + "/../share/wabbalon";
+        // An installed tree moved elsewhere keeps the program's folder and the data folder where they were
+        // relative to each other.
+        const std::string installed = folder + "/" WABBALON_DATA_FROM_BIN;
+        if (hasDataFolder(installed)) return installed;
     }
     if (hasDataFolder(WABBALON_DATA_INSTALL_DIR)) return WABBALON_DATA_INSTALL_DIR;
     return "";

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# Only the demo and the files it reads: the tests wait for scripts/test.sh.
+cmake --build build -j"$(nproc)" --target wabbalon assets
 cd build
 exec ./wabbalon "$@"

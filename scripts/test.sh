@@ -9,3 +9,5 @@ bash scripts/web.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+suite=$(cd .. && pwd)/shared/testdata/bmpsuite
+[ -d "$suite" ] || echo "skipped: the BMP conformance suite tests, as $suite is missing"

@@ -23,11 +23,15 @@ add_custom_command(OUTPUT ${ASSETGEN_OUTPUTS}
   COMMENT "Generating textures and models")
 list(APPEND WABBALON_ASSET_FILES ${ASSETGEN_OUTPUTS})
 
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/wabbalon.png
-  COMMAND assetgen --icon ${CMAKE_BINARY_DIR}/wabbalon.png
+set(ICON_OUTPUTS ${CMAKE_BINARY_DIR}/icons/hicolor/scalable/apps/wabbalon.svg)
+foreach(size 16 24 32 48 64 128 256 512)
+  list(APPEND ICON_OUTPUTS ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/wabbalon.png)
+endforeach()
+add_custom_command(OUTPUT ${ICON_OUTPUTS}
+  COMMAND assetgen --icons ${CMAKE_BINARY_DIR}/icons
   DEPENDS assetgen
   COMMENT "Drawing the program icon")
-list(APPEND WABBALON_ASSET_FILES ${CMAKE_BINARY_DIR}/wabbalon.png)
+list(APPEND WABBALON_ASSET_FILES ${ICON_OUTPUTS})
 
 add_custom_target(contact_sheet
   COMMAND assetgen --contact-sheet ${CMAKE_BINARY_DIR}/contact-sheet.png

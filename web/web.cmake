@@ -16,7 +16,8 @@ list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DI
   ${CMAKE_SOURCE_DIR}/app/capture.cpp ${CMAKE_SOURCE_DIR}/app/bench.cpp ${CMAKE_SOURCE_DIR}/platform/png_file.cpp)
 add_library(wabbalon_core STATIC ${CORE_SOURCES})
 target_include_directories(wabbalon_core PUBLIC ${CMAKE_SOURCE_DIR} ${WABBALON_WEB_JPEG}/include)
-target_compile_definitions(wabbalon_core PUBLIC WABBALON_VERSION="${PROJECT_VERSION}" WABBALON_DATA_INSTALL_DIR="/")
+target_compile_definitions(wabbalon_core PUBLIC WABBALON_VERSION="${PROJECT_VERSION}" WABBALON_DATA_INSTALL_DIR="/"
+  WABBALON_DATA_FROM_BIN="${DATA_FROM_BIN}")
 
 set(WEB_OUT ${CMAKE_BINARY_DIR}/page)
 add_executable(wabbalon app/main_web.cpp)

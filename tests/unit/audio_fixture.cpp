@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -86,10 +87,22 @@ Pcm decodeMp3(const std::string& path) {
     return pcm;
 }
 
+// The scratch folders go when the process ends, so a test that stops at a failed assertion leaves none.
+struct ScratchFolders {
+    std::vector<std::string> paths;
+    ~ScratchFolders() {
+        std::error_code ignored;
+        for (const std::string& path : paths) std::filesystem::remove_all(path, ignored);
+    }
+};
+static ScratchFolders scratchFolders;
+
 std::string makeTempDir() {
     char pattern[] = "/tmp/wabbalon-audio-XXXXXX";
     const char* dir = mkdtemp(pattern);
-    return dir ? dir : "/tmp";
+    if (!dir) return "/tmp";
+    scratchFolders.paths.push_back(dir);
+    return dir;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {

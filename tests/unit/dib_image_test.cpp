@@ -57,9 +57,19 @@ std::vector<uint8_t> takeRows(RgbImage* image, int& width, int& height) {
 
 class DibImageTest : public AssetFolderTest {};
 
+// The conformance suite lives beside the repository, not in it: a plain clone skips these tests.
+class DibSuite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(SUITE))
+            GTEST_SKIP() << "the BMP conformance suite is missing: no folder "
+                         << std::filesystem::path(SUITE).lexically_normal().string();
+    }
+};
+
 } // namespace
 
-TEST(DibSuite, EveryEligibleGoodFileMatchesItsReference) {
+TEST_F(DibSuite, EveryEligibleGoodFileMatchesItsReference) {
     // Core and standard headers with no, RLE8 or RLE4 compression.
     const char* names[] = {"pal1",   "pal1bg",        "pal1wb",   "pal4",        "pal4gs",   "pal4rle", "pal8-0",
                            "pal8",   "pal8gs",        "pal8nonsquare", "pal8os2", "pal8rle", "pal8topdown",
@@ -81,7 +91,7 @@ TEST(DibSuite, EveryEligibleGoodFileMatchesItsReference) {
     }
 }
 
-TEST(DibSuite, LaterHeadersAndBitFieldsFailWithTheirMessage) {
+TEST_F(DibSuite, LaterHeadersAndBitFieldsFailWithTheirMessage) {
     const struct {
         const char* file;
         const char* message;
@@ -102,7 +112,7 @@ TEST(DibSuite, LaterHeadersAndBitFieldsFailWithTheirMessage) {
 }
 
 // Every questionable and bad file either decodes or fails with exactly one of the decoder's messages.
-TEST(DibSuite, QuestionableAndBadFilesDecodeOrFailCleanly) {
+TEST_F(DibSuite, QuestionableAndBadFilesDecodeOrFailCleanly) {
     for (const char* folder : {"q", "b"}) {
         for (const auto& entry : std::filesystem::directory_iterator(SUITE + folder)) {
             const std::string path = entry.path().string();

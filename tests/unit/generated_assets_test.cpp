@@ -20,6 +20,7 @@
 #include "assets/point_cloud.h"
 #include "assets/texture_loader.h"
 #include "gldouble/gl_double.h"
+#include "integration/png_read.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 
@@ -396,19 +397,53 @@ int run(const std::string& command)
 TEST(Generator, RunsAgainToTheSameBytes)
 {
     std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("assetgen-" + std::to_string(getpid()));
-    ASSERT_EQ(run(generator() + " " + scratch.string()), 0);
-    std::vector<std::string> files;
+    bool generated = run(generator() + " " + scratch.string()) == 0 &&
+                     run(generator() + " --icons " + (scratch / "icons").string()) == 0;
+    std::vector<std::string> files = {"icons/hicolor/16x16/apps/wabbalon.png",
+                                      "icons/hicolor/scalable/apps/wabbalon.svg"};
     for (const TextureCase& c : allTextures())
         files.push_back(c.path);
     for (const char* model : {"data/wabbalon.obj", "data/torus.obj", "data/bizar.obj"})
         files.push_back(model);
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
-        std::vector<unsigned char> again = readBytes((scratch / file).string());
-        EXPECT_FALSE(again.empty());
-        EXPECT_TRUE(again == readBytes(buildDir + "/" + file));
-    }
+    std::vector<std::vector<unsigned char>> again;
+    for (const std::string& file : files)
+        again.push_back(readBytes((scratch / file).string()));
     std::filesystem::remove_all(scratch);
+    ASSERT_TRUE(generated);
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_FALSE(again[i].empty());
+        EXPECT_TRUE(again[i] == readBytes(buildDir + "/" + files[i]));
+    }
+}
+
+// Each icon size is drawn from the curves at that size: the duck fills about the same share of every one,
+// on black corners, and the SVG holds the curves themselves rather than an embedded picture.
+TEST(Generator, DrawsTheIconAtEverySizeAndAsVectors)
+{
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        SCOPED_TRACE(size);
+        const std::string side = std::to_string(size);
+        Picture icon;
+        ASSERT_TRUE(readPng(buildDir + "/icons/hicolor/" + side + "x" + side + "/apps/wabbalon.png", icon));
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        size_t yellow = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const unsigned char* p = icon.at(x, y);
+                if (p[0] > 150 && p[1] > 100 && p[2] < 120) ++yellow;
+            }
+        EXPECT_NEAR(static_cast<double>(yellow) / (size * size), 0.17, 0.03);
+        for (int corner : {0, size - 1})
+            EXPECT_EQ(icon.at(corner, corner)[0] + icon.at(corner, corner)[1] + icon.at(corner, corner)[2], 0);
+    }
+    std::vector<unsigned char> bytes = readBytes(buildDir + "/icons/hicolor/scalable/apps/wabbalon.svg");
+    const std::string svg(bytes.begin(), bytes.end());
+    EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
+    EXPECT_NE(svg.find("<radialGradient"), std::string::npos);
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+    EXPECT_NE(svg.rfind("</svg>"), std::string::npos);
 }
 
 TEST(Generator, RejectsBadArgumentsAndUnwritableDirectories)
@@ -419,7 +454,8 @@ TEST(Generator, RejectsBadArgumentsAndUnwritableDirectories)
     };
     const Case cases[] = {
         {"", 2}, {"--bogus", 2}, {"a b", 2}, {"--contact-sheet /tmp/x.png 3", 2},
-        {"/dev/null/inside", 1}, {"--contact-sheet /dev/null/sheet.png 16", 1}};
+        {"/dev/null/inside", 1}, {"--contact-sheet /dev/null/sheet.png 16", 1}, {"--icons /dev/null/icons", 1},
+        {"--icons", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         EXPECT_EQ(run(generator() + " " + c.arguments), c.status);

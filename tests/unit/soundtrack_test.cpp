@@ -273,10 +273,11 @@ std::string fileBytes(const std::string& path) {
 TEST(Soundtrack, ComposesToTheSameBytesAgain) {
     const std::string again = "/tmp/wabbalon-soundtrack-" + std::to_string(getpid()) + ".mp3";
     const std::string command = std::string(BUILD_DIR) + "/tools/compose_music " + again + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string built = fileBytes(std::string(BUILD_DIR) + "/data/Vroké.mp3");
+    int status = std::system(command.c_str());
     std::string second = fileBytes(again);
     std::remove(again.c_str());
+    ASSERT_EQ(status, 0);
+    std::string built = fileBytes(std::string(BUILD_DIR) + "/data/Vroké.mp3");
     EXPECT_FALSE(built.empty());
     EXPECT_TRUE(second == built) << "sizes " << built.size() << " and " << second.size();
 }

@@ -22,6 +22,3 @@ struct ModelAsset {
 // Scene textures in file order, then the glyph cells Font/1.jpg (a) to Font/30.jpg (full stop).
 std::vector<TextureAsset> textureAssets();
 std::vector<ModelAsset> modelAssets();
-
-// The program icon: the space duck upright on black.
-Image iconPicture();

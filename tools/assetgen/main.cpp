@@ -1,7 +1,7 @@
 // The asset generator: writes the demo's textures and models into a directory, or a contact sheet.
 #include "tools/assetgen/assets.h"
-#include "tools/assetgen/canvas.h"
 #include "tools/assetgen/contact_sheet.h"
+#include "tools/assetgen/icons.h"
 #include "tools/assetgen/jpeg_writer.h"
 
 #include <cstdio>
@@ -17,7 +17,7 @@ static int usage()
     std::fprintf(stderr,
                  "usage: assetgen OUTPUT_DIR              write data/ and Font/ under OUTPUT_DIR\n"
                  "       assetgen --contact-sheet FILE.png [THUMB]  one PNG of every texture and model\n"
-                 "       assetgen --icon FILE.png                   the program icon\n");
+                 "       assetgen --icons DIR                       the program icon under DIR/hicolor\n");
     return 2;
 }
 
@@ -47,14 +47,8 @@ int main(int argc, char** argv)
             return usage();
         return writeContactSheet(argv[2], thumb) ? 0 : 1;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--icon") == 0) {
-        Canvas canvas = canvasFromImage(iconPicture());
-        cairo_status_t status = cairo_surface_write_to_png(canvas.surface, argv[2]);
-        closeCanvas(canvas);
-        if (status != CAIRO_STATUS_SUCCESS)
-            std::fprintf(stderr, "%s: %s\n", argv[2], cairo_status_to_string(status));
-        return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
-    }
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0)
+        return writeIcons(argv[2]) ? 0 : 1;
     if (argc != 2 || argv[1][0] == '-')
         return usage();
     return writeAll(argv[1]) ? 0 : 1;

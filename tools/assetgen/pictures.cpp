@@ -52,15 +52,13 @@ static void drawFlame(cairo_t* cr, double x, double y, double length)
     cairo_restore(cr);
 }
 
-Image duckPicture(int size, const DuckPose& pose, const Image& background, double zoom)
+void drawDuck(cairo_t* cr, int size, const DuckPose& pose, double zoom)
 {
     const Colour yellow{1.0f, 0.93f, 0.35f};
     const Colour deepYellow{0.85f, 0.55f, 0.05f};
     const Colour orange{1.0f, 0.6f, 0.15f};
     const Colour deepOrange{0.75f, 0.25f, 0.0f};
 
-    Canvas canvas = openCanvas(size, size);
-    cairo_t* cr = canvas.cr;
     cairo_translate(cr, size * (1.0 - zoom) * 0.5, size * (1.0 - zoom) * 0.5);
     cairo_scale(cr, size * zoom / 256.0, size * zoom / 256.0);
 
@@ -138,7 +136,12 @@ Image duckPicture(int size, const DuckPose& pose, const Image& background, doubl
     cairo_set_line_width(cr, 5.0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
+}
 
+Image duckPicture(int size, const DuckPose& pose, const Image& background, double zoom)
+{
+    Canvas canvas = openCanvas(size, size);
+    drawDuck(canvas.cr, size, pose, zoom);
     Image image = composite(canvas, background);
     closeCanvas(canvas);
     return image;

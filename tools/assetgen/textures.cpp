@@ -229,11 +229,6 @@ static Image duckCard()
     return mirrorHorizontal(duckPicture(512, DuckPose{0.8f, 1.0f, false}, space, 0.75));
 }
 
-Image iconPicture()
-{
-    return duckPicture(256, DuckPose{0.8f, 1.0f, false}, blankImage(256, 256), 0.95);
-}
-
 // The character glyph file number i + 1 draws: a-z, space, apostrophe, comma, full stop.
 static char glyphCharacter(int i)
 {
