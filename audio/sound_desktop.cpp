@@ -1,6 +1,7 @@
 // The sound layer over SDL2 audio and libmpg123. A decoder thread keeps each stream's ring of device-rate
 // PCM filled; the device callback only mixes rings, so it never touches the disk or the decoder.
 #include "audio/sound.h"
+#include "audio/sound_results.h"
 
 #include <SDL.h>
 #include <mpg123.h>
@@ -51,7 +52,6 @@ struct Retired {
 };
 
 static bool ready = false;
-static int lastError = SOUND_OK;
 static SDL_AudioDeviceID device = 0;
 static int deviceRate = 44100;
 static int bufferFrames = 0;
@@ -73,37 +73,7 @@ static std::atomic<uint64_t> underruns{0};
 static uint32_t mixCosts[MIX_COST_SLOTS];
 static std::atomic<size_t> mixCostCount{0};
 
-static bool fail(int code) {
-    lastError = code;
-    return false;
-}
-
-static bool succeed() {
-    lastError = SOUND_OK;
-    return true;
-}
-
-static SoundStream* refuseStream(int code) {
-    lastError = code;
-    return nullptr;
-}
-
-static int refuseChannel(int code) {
-    lastError = code;
-    return -1;
-}
-
-// There is one output, one mixer and one driver: set-up only checks that the value names them.
-static bool setUp(bool accepted) {
-    if (ready) return fail(SOUND_ALREADY_READY);
-    return accepted ? succeed() : fail(SOUND_BAD_PARAMETER);
-}
-
-bool soundSetOutput(int type) { return setUp(type == SOUND_OUTPUT_SDL); }
-bool soundSetMixer(int mixer) { return setUp(mixer == SOUND_MIXER_INTEGER); }
-bool soundSetDriver(int index) { return setUp(index == 0); }
-
-int soundLastError() { return lastError; }
+bool soundReady() { return ready; }
 
 // ---- decoding, on the opening thread and then on the decoder thread ----
 
@@ -288,13 +258,11 @@ static void mixCallback(void*, Uint8* bytes, int length) {
 // ---- the calls, on the demo's thread ----
 
 bool soundInit(int mixRate, int channelCount, unsigned flags) {
-    if (ready) return fail(SOUND_ALREADY_READY);
-    if (mixRate < 8000 || mixRate > 192000 || channelCount < 1 || channelCount > SOUND_MAX_CHANNELS ||
-        (flags & ~static_cast<unsigned>(SOUND_INIT_SMALL_BUFFER)))
-        return fail(SOUND_BAD_PARAMETER);
+    if (ready) return soundFail(SOUND_ALREADY_READY);
+    if (!soundInitArgumentsValid(mixRate, channelCount, flags)) return soundFail(SOUND_BAD_PARAMETER);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "wabbalon: no audio: %s\n", SDL_GetError());
-        return fail(SOUND_NO_DEVICE);
+        return soundFail(SOUND_NO_DEVICE);
     }
     SDL_AudioSpec wanted{};
     wanted.freq = mixRate;
@@ -308,7 +276,7 @@ bool soundInit(int mixRate, int channelCount, unsigned flags) {
     if (device == 0) {
         std::fprintf(stderr, "wabbalon: no audio device: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail(SOUND_NO_DEVICE);
+        return soundFail(SOUND_NO_DEVICE);
     }
     mpg123_init();
     deviceRate = mixRate;
@@ -323,11 +291,11 @@ bool soundInit(int mixRate, int channelCount, unsigned flags) {
     if (!decoderThread) {
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail(SOUND_NO_MEMORY);
+        return soundFail(SOUND_NO_MEMORY);
     }
     ready = true;
     SDL_PauseAudioDevice(device, 0);
-    return succeed();
+    return soundSucceed();
 }
 
 static bool isOpen(SoundStream* stream) {
@@ -336,12 +304,12 @@ static bool isOpen(SoundStream* stream) {
 
 static SoundStream* openFailure(SoundStream* stream, int code) {
     freeStream(stream);
-    return refuseStream(code);
+    return soundRefuseStream(code);
 }
 
 SoundStream* soundStreamOpen(const char* path, int mode, int length) {
-    if (!ready) return refuseStream(SOUND_NOT_READY);
-    if (!path || mode != SOUND_STREAM_DEFAULT || length != 0) return refuseStream(SOUND_BAD_PARAMETER);
+    if (!ready) return soundRefuseStream(SOUND_NOT_READY);
+    if (!path || mode != SOUND_STREAM_DEFAULT || length != 0) return soundRefuseStream(SOUND_BAD_PARAMETER);
     auto* stream = new SoundStream;
     stream->file = openAssetFile(path, "rb");
     if (!stream->file) return openFailure(stream, errno == ENOENT ? SOUND_FILE_MISSING : SOUND_FILE_UNREADABLE);
@@ -370,31 +338,31 @@ SoundStream* soundStreamOpen(const char* path, int mode, int length) {
         openStreams.push_back(stream);
     }
     decoderWake.notify_one();
-    succeed();
+    soundSucceed();
     return stream;
 }
 
 int soundStreamPlay(int channel, SoundStream* stream) {
-    if (!ready) return refuseChannel(SOUND_NOT_READY);
+    if (!ready) return soundRefuseChannel(SOUND_NOT_READY);
     std::lock_guard<std::mutex> guard(tableLock);
     if (channel != SOUND_ANY_FREE_CHANNEL || !isOpen(stream) || stream->channel >= 0)
-        return refuseChannel(SOUND_BAD_PARAMETER);
+        return soundRefuseChannel(SOUND_BAD_PARAMETER);
     auto free = std::find_if(channels.begin(), channels.end(), [](const Channel& c) { return !c.stream; });
-    if (free == channels.end()) return refuseChannel(SOUND_NO_FREE_CHANNEL);
+    if (free == channels.end()) return soundRefuseChannel(SOUND_NO_FREE_CHANNEL);
     *free = Channel{stream, 255};
     stream->channel = static_cast<int>(free - channels.begin());
-    succeed();
+    soundSucceed();
     return stream->channel;
 }
 
 bool soundSetVolume(int channel, int volume) {
-    if (!ready) return fail(SOUND_NOT_READY);
+    if (!ready) return soundFail(SOUND_NOT_READY);
     std::lock_guard<std::mutex> guard(tableLock);
     if (channel < 0 || channel >= static_cast<int>(channels.size()) || !channels[channel].stream || volume < 0 ||
         volume > 255)
-        return fail(SOUND_BAD_PARAMETER);
+        return soundFail(SOUND_BAD_PARAMETER);
     channels[channel].volume = volume;
-    return succeed();
+    return soundSucceed();
 }
 
 static void takeOffChannel(SoundStream* stream) {
@@ -404,32 +372,32 @@ static void takeOffChannel(SoundStream* stream) {
 }
 
 bool soundStreamStop(SoundStream* stream) {
-    if (!ready) return fail(SOUND_NOT_READY);
+    if (!ready) return soundFail(SOUND_NOT_READY);
     std::lock_guard<std::mutex> guard(tableLock);
-    if (!isOpen(stream)) return fail(SOUND_BAD_PARAMETER);
+    if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
     takeOffChannel(stream);
-    return succeed();
+    return soundSucceed();
 }
 
 // The decoder thread frees the stream once the callback pass that may be mixing it has finished.
 bool soundStreamClose(SoundStream* stream) {
-    if (!ready) return fail(SOUND_NOT_READY);
+    if (!ready) return soundFail(SOUND_NOT_READY);
     {
         std::lock_guard<std::mutex> guard(tableLock);
-        if (!isOpen(stream)) return fail(SOUND_BAD_PARAMETER);
+        if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
         takeOffChannel(stream);
         openStreams.erase(std::find(openStreams.begin(), openStreams.end(), stream));
         retired.push_back(Retired{stream, passesStarted});
     }
     decoderWake.notify_one();
-    return succeed();
+    return soundSucceed();
 }
 
 bool soundStreamEnded(SoundStream* stream) {
-    if (!ready) return fail(SOUND_NOT_READY);
+    if (!ready) return soundFail(SOUND_NOT_READY);
     std::lock_guard<std::mutex> guard(tableLock);
-    if (!isOpen(stream)) return fail(SOUND_BAD_PARAMETER);
-    succeed();
+    if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
+    soundSucceed();
     return stream->drained.load(std::memory_order_acquire);
 }
 

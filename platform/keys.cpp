@@ -15,6 +15,8 @@ bool readKeyPress(DemoKey key) {
     return pressed;
 }
 
+bool keyPressWaiting(DemoKey key) { return wentDownSinceRead[key]; }
+
 void resetKeys() {
     for (int k = 0; k < KEY_COUNT; ++k) keyDown[k] = wentDownSinceRead[k] = false;
 }

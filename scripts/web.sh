@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the demo for web browsers into build-web/page/ (installing whatever is missing), offline once the
+# Debian packages and libjpeg's source are here. With --serve [PORT] it then serves the page on 127.0.0.1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+serve=0
+port=8000
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=1; if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port="$2"; shift; fi ;;
+    *) echo "usage: bash scripts/web.sh [--serve [PORT]]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+bash scripts/setup.sh emscripten dpkg-dev
+# emcc runs its JavaScript tools with whichever node is first on PATH; they need Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+
+# The page carries the very files the desktop build generates.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build --target assets -j"$jobs"
+
+# libjpeg for WebAssembly, from Debian's own source of the desktop's libjpeg (no SIMD in WebAssembly).
+jpeg=build-web/libjpeg
+if [ ! -f "$jpeg/lib/libjpeg.a" ]; then
+  rm -rf build-web/libjpeg-src "$jpeg"
+  mkdir -p build-web/libjpeg-src
+  if ! (cd build-web/libjpeg-src && apt-get source --download-only -qq libjpeg-turbo 2> /dev/null); then
+    # apt-get source needs a deb-src line for Debian's main archive.
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+      $sudo tee /etc/apt/sources.list.d/wabbalon-src.sources > /dev/null
+    $sudo apt-get update -qq
+    (cd build-web/libjpeg-src && apt-get source --download-only -qq libjpeg-turbo)
+  fi
+  (cd build-web/libjpeg-src && dpkg-source -q -x ./*.dsc source > /dev/null)
+  emcmake cmake -S build-web/libjpeg-src/source -B build-web/libjpeg-src/build -DCMAKE_BUILD_TYPE=Release \
+    -DWITH_SIMD=0 -DSIZE_T=4 -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 > /dev/null
+  cmake --build build-web/libjpeg-src/build --target jpeg-static -j"$jobs" > /dev/null
+  mkdir -p "$jpeg/lib" "$jpeg/include"
+  cp build-web/libjpeg-src/build/libjpeg.a "$jpeg/lib/"
+  cp build-web/libjpeg-src/build/jconfig.h build-web/libjpeg-src/source/{jpeglib.h,jmorecfg.h,jerror.h} "$jpeg/include/"
+fi
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DWABBALON_WEB_JPEG="$PWD/$jpeg" \
+  -DWABBALON_WEB_ASSETS="$PWD/build" > /dev/null
+cmake --build build-web -j"$jobs"
+echo "the page: build-web/page/index.html (serve the folder over HTTP: bash scripts/web.sh --serve)"
+
+if [ "$serve" -eq 1 ]; then
+  echo "serving on http://127.0.0.1:$port/ (Ctrl-C ends it)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page
+fi

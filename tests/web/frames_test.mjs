@@ -1,0 +1,49 @@
+// The page's ?at= frames against the desktop's --shot of the same moments, one per scene: the same picture
+// to the eye (PSNR of at least 35 dB; WebGL in SwiftShader and Mesa's llvmpipe round a little differently).
+// usage: node frames_test.mjs PAGE_FOLDER DESKTOP_EXE OUT_FOLDER
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { check, fail, launch, openPage, psnr, serve } from './harness.mjs';
+
+const [pageFolder, desktopExe, outFolder] = process.argv.slice(2);
+// Twelve frames a second keep the run-up to late scenes short; both sides draw the same frames. (At ten the
+// desktop draws the galaxy and the vortex black.)
+const FPS = 12;
+const MIN_PSNR = 35;
+const cases = [
+  { scene: 'title cards', ms: 4000 },
+  { scene: 'star rain, duck and story', ms: 30000 },
+  { scene: 'tunnel', ms: 62000 },
+  { scene: 'galaxy', ms: 92000 },
+  { scene: 'planets', ms: 112000 },
+  { scene: 'vortex, torus and credits', ms: 127000 },
+];
+
+fs.mkdirSync(outFolder, { recursive: true });
+const server = await serve(pageFolder);
+const browser = await launch();
+try {
+  for (const { scene, ms } of cases) {
+    const desktopFile = path.join(outFolder, `desktop-${ms}.png`);
+    execFileSync(desktopExe, ['--shot', String(ms), desktopFile, '--fps', String(FPS)], { stdio: 'inherit' });
+    const { page, errors } = await openPage(browser.context, `${server.url}index.html?at=${ms}&fps=${FPS}`);
+    await page.waitForSelector('canvas[data-shot=ready]', { timeout: 300000 });
+    const webFile = path.join(outFolder, `web-${ms}.png`);
+    const web = await page.locator('canvas').screenshot({ path: webFile });
+    check(errors.length == 0, `${scene} at ${ms} ms: console errors: ${errors.join(' | ')}`);
+    await page.close();
+    const desktop = fs.readFileSync(desktopFile);
+    // Two blank frames would match perfectly and prove nothing.
+    const blank = await psnr(browser.context, desktop);
+    check(blank < MIN_PSNR, `${scene} at ${ms} ms: the desktop's frame is nearly black`);
+    const db = await psnr(browser.context, web, desktop);
+    console.log(`${scene} at ${ms} ms: PSNR ${db.toFixed(1)} dB (${webFile} against ${desktopFile})`);
+    check(db >= MIN_PSNR, `${scene} at ${ms} ms: PSNR ${db.toFixed(1)} dB is below ${MIN_PSNR}`);
+  }
+} catch (error) {
+  fail(String(error.stack || error));
+} finally {
+  await browser.close();
+  server.close();
+}
