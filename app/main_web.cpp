@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/demo.h"
 #include "app/offline.h"
+#include "app/options.h"
 #include "app/window.h"
 #include "platform/files.h"
 #include "platform/gl.h"
@@ -47,17 +47,11 @@ static void shotTurn() {
     EM_ASM({ Module['canvas'].setAttribute('data-shot', 'ready'); });
 }
 
-static bool readNumber(const char* text, long max, long& value) {
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && value >= 0 && value <= max;
-}
-
 static int startShot(int argc, char** argv) {
     long at = -1, fps = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
-        bool ok = std::strcmp(argv[i], "--at") == 0   ? readNumber(argv[i + 1], 170000, at)
-                  : std::strcmp(argv[i], "--fps") == 0 ? readNumber(argv[i + 1], 1000, fps) && fps > 0
+        bool ok = std::strcmp(argv[i], "--at") == 0   ? parseNumber(argv[i + 1], 170000, at)
+                  : std::strcmp(argv[i], "--fps") == 0 ? parseNumber(argv[i + 1], 1000, fps) && fps > 0
                                                        : false;
         if (!ok) {
             std::fprintf(stderr, "wabbalon: %s %s: expected --at 0..170000 [--fps 1..1000]\n", argv[i], argv[i + 1]);

@@ -30,7 +30,7 @@ const char* usageText() {
            "128 + N when ended by signal N (130 for Ctrl-C)\n";
 }
 
-static bool parseNumber(const char* text, long max, long& value) {
+bool parseNumber(const char* text, long max, long& value) {
     if (!text || !*text) return false;
     errno = 0;
     char* end = nullptr;

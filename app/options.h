@@ -26,3 +26,5 @@ struct DemoOptions {
 // Fills options; returns false with a message in error for anything it does not understand.
 bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& error);
 const char* usageText();
+// A whole decimal number from 0 to max and nothing else.
+bool parseNumber(const char* text, long max, long& value);

@@ -19,7 +19,6 @@ static SDL_Window* window = nullptr;
 static SDL_GLContext context = nullptr;
 static bool pixelFormatFound = false;
 static bool scaledWanted = true;
-static bool fullscreenNow = false;
 static int frameWidth = 0, frameHeight = 0, frameColourBits = 0, frameDepthBits = 0;
 // Drawing straight into a window of another size than the frame: the viewport has to follow it at once.
 static bool resizePending = false;
@@ -105,7 +104,6 @@ bool createDemoWindow(const char* title, int width, int height, bool fullscreen,
     frameHeight = height;
     frameColourBits = colourBits;
     frameDepthBits = depthBits;
-    fullscreenNow = fullscreen;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     int x = 0, y = 0;
     SDL_Rect screen;
@@ -159,7 +157,9 @@ bool createGlContext() {
 bool makeGlContextCurrent() {
     if (fails(VIDEO_CONTEXT_CURRENT) || SDL_GL_MakeCurrent(window, context) != 0) return false;
     SDL_GL_SetSwapInterval(1); // wait for vertical sync where the driver offers it
-    if (scaledWanted && (fails(VIDEO_FRAME_TARGET) || !createFrameTarget(frameWidth, frameHeight, frameColourBits, frameDepthBits))) {
+    bool framed = scaledWanted && !fails(VIDEO_FRAME_TARGET) &&
+                  createFrameTarget(frameWidth, frameHeight, frameColourBits, frameDepthBits);
+    if (scaledWanted && !framed) {
         std::fprintf(stderr, "wabbalon: no framebuffer objects: the picture is drawn at the window's size\n");
         resizePending = true;
     }
@@ -200,9 +200,9 @@ void swapDemoBuffers() {
 
 void toggleFullscreen() {
     if (!window) return;
-    fullscreenNow = !fullscreenNow;
-    SDL_SetWindowFullscreen(window, fullscreenNow ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (fullscreenNow) return;
+    bool toFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    SDL_SetWindowFullscreen(window, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (toFullscreen) return;
     // Back from full screen: the window the demo opens with --windowed.
     int width = frameWidth, height = frameHeight;
     windowedSize(width, height);

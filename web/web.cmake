@@ -8,12 +8,10 @@ foreach(needed ${WABBALON_WEB_JPEG}/lib/libjpeg.a ${WABBALON_WEB_ASSETS}/data ${
   endif()
 endforeach()
 
-# Recording (ffmpeg, mpg123), the benchmark and PNG files are the desktop's; the page has its own entry point.
-file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
-  app/*.cpp assets/*.cpp audio/*.cpp timeline/*.cpp text/*.cpp effects/*.cpp common/*.cpp platform/*.cpp)
+# Recording (ffmpeg, mpg123), the benchmark and PNG files are the desktop's.
 list(FILTER CORE_SOURCES EXCLUDE REGEX "_desktop\\.cpp$")
-list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/main_web.cpp
-  ${CMAKE_SOURCE_DIR}/app/capture.cpp ${CMAKE_SOURCE_DIR}/app/bench.cpp ${CMAKE_SOURCE_DIR}/platform/png_file.cpp)
+list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/app/capture.cpp ${CMAKE_SOURCE_DIR}/app/bench.cpp
+  ${CMAKE_SOURCE_DIR}/platform/png_file.cpp)
 add_library(wabbalon_core STATIC ${CORE_SOURCES})
 target_include_directories(wabbalon_core PUBLIC ${CMAKE_SOURCE_DIR} ${WABBALON_WEB_JPEG}/include)
 target_compile_definitions(wabbalon_core PUBLIC WABBALON_VERSION="${PROJECT_VERSION}" WABBALON_DATA_INSTALL_DIR="/"
