@@ -11,11 +11,12 @@
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/png_file.h"
+#include "platform/system.h"
 #include "platform/video.h"
 #include "timeline/timeline.h"
 
 int openOfflineWindow(int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
     fullscreenFlag = false;
     setScaledPresentation(false);
     setClientSize(width, height);
