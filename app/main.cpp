@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/bench.h"
-#include "app/capture.h"
 #include "app/demo.h"
-#include "app/offline.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "offline/bench.h"
+#include "offline/capture.h"
+#include "offline/shot.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/system.h"

@@ -1,6 +1,6 @@
 // Capture: frames rendered on the virtual clock, piped raw into ffmpeg with the soundtrack from the same
 // instant, or written as numbered PNGs beside a WAV of the music.
-#include "app/capture.h"
+#include "offline/capture.h"
 
 #include <mpg123.h>
 
@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/offline.h"
+#include "app/virtual_clock.h"
 #include "app/window.h"
+#include "offline/png_file.h"
+#include "offline/shot.h"
 #include "platform/files.h"
-#include "platform/png_file.h"
 #include "platform/process.h"
 #include "platform/stop_signal.h"
 #include "platform/system.h"
