@@ -36,11 +36,11 @@ SoundStream* soundBackendOpenStream(const char* path, int* error);
 void soundBackendStreamsChanged();
 // With soundTableLock held, the stream already out of the table: frees it now, or once no thread may hold it.
 void soundBackendRetireStream(SoundStream* stream);
-// Frees the stream at once; only after soundBackendHaltDevice.
+// Frees the stream at once: the shared calls do so only once soundBackendHaltDevice has returned.
 void soundBackendFreeStream(SoundStream* stream);
 
-// With soundTableLock held, the table already changed: the stream has taken a channel at this volume, is
-// leaving its channel, or its channel's volume has changed.
+// With soundTableLock held, the table already changed: the stream has taken a channel at this volume, has
+// left its channel, or its channel's volume has changed.
 void soundBackendStart(SoundStream* stream, int volume);
 void soundBackendStop(SoundStream* stream);
 void soundBackendSetVolume(SoundStream* stream, int volume);
