@@ -60,8 +60,7 @@ box_of() {
     echo "$id"
 }
 
-# Held for a tenth of a second, as a hand presses: a press and release that both land between two reads
-# of the keys is a tap, which the demo rightly ignores. "press focused KEY" goes through the server's own
+# Held for a tenth of a second, as a hand presses. "press focused KEY" goes through the server's own
 # keyboard to whichever window has the focus, as a real key does; "press WINDOW KEY" is sent to the window.
 press() {
     if [ "$1" = focused ]; then
