@@ -97,11 +97,13 @@ TEST(Capture, TheSoundStartsAtTheFirstRecordedFramesInstant) {
     EXPECT_LE(std::labs(lag), 44) << "the sound is " << lag / 44.1 << " ms off the picture";
 }
 
-// Ctrl-C ends the recording with a message, status 1 and a file that plays the frames made so far.
+// Ctrl-C ends the recording with a message, status 1 and a file that plays the frames made so far. The signal
+// goes once the progress bar shows, however long start-up took: by then the recording catches it.
 TEST(Capture, AnInterruptLeavesAPlayableFile) {
     std::filesystem::remove("interrupted.mp4");
     std::string script = std::string(WABBALON_EXE) +
-                         " --capture interrupted.mp4 --fps 30 --size 160x120 2>interrupted.log & pid=$!; sleep 3; "
+                         " --capture interrupted.mp4 --fps 30 --size 160x120 2>interrupted.log & pid=$!; "
+                         "until grep -q % interrupted.log; do kill -0 $pid || break; sleep 0.1; done; "
                          "kill -INT $pid; wait $pid; echo $? >interrupted.status";
     ASSERT_EQ(status("timeout -s KILL 60 sh -c '" + script + "'"), 0) << "the recording did not stop";
     std::ifstream statusFile("interrupted.status"), logFile("interrupted.log");

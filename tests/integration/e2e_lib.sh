@@ -10,7 +10,23 @@ stop_x() {
     wm=""
     xvfb=""
 }
-trap 'pkill -KILL -f -- "--message-box" 2>/dev/null; stop_x; rm -rf "$work"' EXIT
+
+# children_of PID: the processes the given one started. The demo's are its message boxes, each leading a
+# process group of its own with whatever it starts in turn.
+children_of() { ps -o pid= --ppid "$1" 2>/dev/null; }
+
+# group_alive PGID: whether a process of the group still runs. SDL's box forks, so a killed box leaves a
+# dead child for init to reap in its own time: dead is enough.
+group_alive() { ps -eo pgid=,stat= | awk -v g="$1" '$1 == g && $2 !~ /^Z/ {found = 1} END {exit !found}'; }
+
+# end_demo PID: kills a demo this script started, if it still runs, and its boxes; nothing else is touched.
+end_demo() {
+    [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ] || return 0
+    local child
+    for child in $(children_of "$1"); do kill -KILL -- "-$child" "$child" 2>/dev/null; done
+    kill -KILL "$1" 2>/dev/null
+}
+trap '[ -n "${pid:-}" ] && end_demo "$pid"; stop_x; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -81,13 +97,25 @@ wait_exit() {
         fi
         sleep 0.05
     done
-    kill -9 "$pid"
+    end_demo "$pid"
     status=timeout
 }
 
 # geometry WINDOW: "WIDTH HEIGHT X Y" of the window on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print w, h, x, y}'
+}
+
+# wait_lit WINDOW: waits up to 20 s for anything but black in the window: the window is shown before the
+# textures load, and a picture that stands still until then says nothing about the keys.
+wait_lit() {
+    for _ in $(seq 200); do
+        xwd -id "$1" -silent >"$work/lit.xwd" 2>/dev/null &&
+            [ -n "$(ffmpeg -loglevel error -i "$work/lit.xwd" -f rawvideo -pix_fmt gray - | tr -d '\000' | head -c1)" ] &&
+            return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # screenshot WINDOW|root FILE.png
