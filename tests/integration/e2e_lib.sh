@@ -1,12 +1,16 @@
-# Shared by the end-to-end scripts: an X server of a given size (with a window manager when asked for), the
-# demo's window, keys held as a hand holds them, exits waited for with a deadline.
+# Shared by the end-to-end scripts: an X server of a given size (with a window manager, or a Wayland
+# compositor in a window, when asked for), the demo's window, keys held as a hand holds them, exits waited
+# for with a deadline.
 work=$(mktemp -d)
 xvfb=""
 wm=""
+weston=""
 stop_x() {
+    [ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston" 2>/dev/null
     [ -n "$wm" ] && kill "$wm" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     [ -n "$xvfb" ] && wait "$xvfb" 2>/dev/null
+    weston=""
     wm=""
     xvfb=""
 }
@@ -30,6 +34,18 @@ trap '[ -n "${pid:-}" ] && end_demo "$pid"; stop_x; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# ready_within_10s PID COMMAND...: waits up to 10 s for the command to succeed while the server PID runs.
+ready_within_10s() {
+    local server=$1
+    shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    "$@"
+}
+
 # start_x WIDTHxHEIGHT [wm]
 start_x() {
     stop_x
@@ -37,12 +53,7 @@ start_x() {
     : >"$work/display"
     Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        kill -0 "$xvfb" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "no X server could be started: $(cat "$work/xvfb.log")"
+    ready_within_10s "$xvfb" test -s "$work/display" || fail "no X server could be started: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(head -n1 "$work/display")
     if [ "${2:-}" = wm ]; then
         openbox --sm-disable >"$work/wm.log" 2>&1 &
@@ -50,6 +61,17 @@ start_x() {
         for _ in $(seq 150); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start: $(cat "$work/wm.log")"
     fi
+}
+
+# start_weston WIDTHxHEIGHT: a Wayland compositor in a window of the X server; sets WAYLAND_DISPLAY.
+start_weston() {
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    weston --backend=x11-backend.so --socket=wayland-e2e --idle-time=0 --width="${1%x*}" --height="${1#*x}" \
+        >"$work/weston.log" 2>&1 &
+    weston=$!
+    ready_within_10s "$weston" test -S "$work/runtime/wayland-e2e" || fail "weston did not start: $(cat "$work/weston.log")"
+    export WAYLAND_DISPLAY=wayland-e2e
 }
 
 # window_of NAME: the id of the first visible window with that name, waiting up to 10 s.
