@@ -97,7 +97,7 @@ TEST(Capture, TheSoundStartsAtTheFirstRecordedFramesInstant) {
     EXPECT_LE(std::labs(lag), 44) << "the sound is " << lag / 44.1 << " ms off the picture";
 }
 
-// Ctrl-C ends the recording with a message, status 1 and a file that plays the frames made so far.
+// A stop signal ends the recording with a message, 128 + N and a file that plays the frames made so far.
 TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
     struct Case {
         const char* signal;
@@ -110,7 +110,7 @@ TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
         // The signal goes once the progress line shows that frames reach the encoder, however slow the start.
         std::string script = std::string(WABBALON_EXE) + " --capture " + name + ".mp4 --fps 30 --size 160x120 2>" +
                              name + ".log & pid=$!; i=0; until grep -q left " + name +
-                             ".log || [ $i -ge 1200 ]; do sleep 0.1; i=$((i+1)); done; kill -" + c.signal +
+                             ".log || [ $i -ge 1200 ]; do kill -0 $pid || break; sleep 0.1; i=$((i+1)); done; kill -" + c.signal +
                              " $pid; wait $pid; echo $? >" + name + ".status";
         ASSERT_EQ(status("timeout -s KILL 180 sh -c '" + script + "'"), 0) << "the recording did not stop: " << c.signal;
         std::ifstream statusFile(name + ".status"), logFile(name + ".log");
