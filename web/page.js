@@ -100,8 +100,8 @@ var Module = {
   shotProgress: function(done, total) {
     if (canvas.dataset.shot == 'ready') return;
     var fraction = total > 0 ? done / total : null;
-    showProgress(fraction, 'drawing the frame at ' + shotAt / 1000 + ' s: ' +
-                 (fraction === null ? '' : Math.floor(100 * fraction) + '%'));
+    showProgress(fraction, 'drawing the frame at ' + shotAt / 1000 + ' s' +
+                 (fraction === null ? '' : ': ' + Math.floor(100 * fraction) + '%'));
   },
   onRuntimeInitialized: function() {
     if (stopped) return;
