@@ -1,4 +1,5 @@
 // Sound layer: set-up and call errors, stream opening failures, channels, and the PCM written by SDL's disk output.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +23,7 @@ static bool initDefault(int channelCount = 64) {
 // Channels and errors are checked on SDL's silent dummy device, whatever sound the machine has.
 class SoundLayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
 static std::string fixtureMp3(const std::string& dir, const char* name, const Pcm& pcm) {
@@ -97,11 +98,11 @@ TEST_F(SoundLayerTest, StreamCallsOutsideInitFailWithNotReady) {
 }
 
 TEST_F(SoundLayerTest, MissingDeviceFailsWithCode3) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(initDefault());
     EXPECT_EQ(soundLastError(), SOUND_NO_DEVICE);
     soundClose();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_TRUE(initDefault()) << "a failed init leaves nothing behind";
     soundClose();
 }
@@ -232,8 +233,8 @@ protected:
     void SetUp() override {
         dir = makeTempDir();
         rawFile = dir + "/out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
         ASSERT_TRUE(initDefault());
     }
     void TearDown() override { soundClose(); }
