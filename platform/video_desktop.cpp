@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
+#include "platform/depth_bits.h"
 #include "platform/frame_target.h"
 #include "platform/stop_signal.h"
+#include "platform/video_desktop.h"
 
 static unsigned failingSteps = 0;
 static bool sdlVideoUp = false;
@@ -27,7 +28,8 @@ static bool fails(unsigned step) { return (failingSteps & step) != 0; }
 
 void setVideoFailures(unsigned steps) { failingSteps = steps; }
 
-static bool headlessDriver(const char* driver) {
+bool headlessVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
@@ -41,9 +43,8 @@ bool videoInit() {
         return false;
     }
     // SDL falls back to drawing off-screen when there is no display: a demo nobody sees, unless asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (headlessDriver(driver) && !(asked && std::strstr(asked, driver))) {
+    if (headlessVideoDriver() && !(asked && std::strstr(asked, SDL_GetCurrentVideoDriver()))) {
         std::fprintf(stderr, "wabbalon: no display: neither DISPLAY nor WAYLAND_DISPLAY names one that can be opened\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -127,19 +128,12 @@ bool createDemoWindow(const char* title, int width, int height, bool fullscreen,
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    pixelFormatFound = false;
     // SDL takes sizes as minimums, so the closest format is found by asking for less until one exists.
-    int asked = 0;
-    for (int depth : {depthBits, 24, 16}) {
-        if (depth > depthBits || depth == asked) continue;
-        asked = depth;
+    pixelFormatFound = stepDownDepthBits(depthBits, [&](int depth) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
         window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
-        if (window) {
-            pixelFormatFound = true;
-            break;
-        }
-    }
+        return window != nullptr;
+    }) != 0;
     if (!window) window = SDL_CreateWindow(title, x, y, width, height, flags);
     return window != nullptr;
 }
