@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/window.h"
+#include "doubles/box_recorder.h"
 #include "gldouble/gl_double.h"
-#include "platform/message_box.h"
 #include "platform/video.h"
 
 namespace {
@@ -33,7 +33,6 @@ const FailureCase failureCases[] = {
 } // namespace
 
 TEST(OpenDemoWindow, EachFailingStepShowsItsTextAfterTheTeardownAndReturnsZero) {
-    setBoxesToStderr(true);
     for (const FailureCase& c : failureCases) {
         clearShownBoxes();
         std::vector<bool> windowAliveAtBox;
@@ -56,7 +55,6 @@ TEST(OpenDemoWindow, EachFailingStepShowsItsTextAfterTheTeardownAndReturnsZero) 
 }
 
 TEST(OpenDemoWindow, FullScreenNeedsNo640x480ModeAndDrawsTheFrameOffScreenAtItsOwnSize) {
-    setBoxesToStderr(true);
     gldouble::reset();
     // The headless display lists no 640x480 mode at all: full screen is the desktop's own size.
     fullscreenFlag = true;
@@ -82,7 +80,6 @@ TEST(OpenDemoWindow, FullScreenNeedsNo640x480ModeAndDrawsTheFrameOffScreenAtItsO
 }
 
 TEST(OpenDemoWindow, WithoutFramebufferObjectsTheViewportFollowsTheWindowFromTheFirstEvent) {
-    setBoxesToStderr(true);
     gldouble::reset();
     fullscreenFlag = true;
     setVideoFailures(VIDEO_FRAME_TARGET);
@@ -102,7 +99,6 @@ TEST(OpenDemoWindow, WithoutFramebufferObjectsTheViewportFollowsTheWindowFromThe
 }
 
 TEST(OpenDemoWindow, BothModesRefusedPrintTheWindowedHintAfterTheBoxes) {
-    setBoxesToStderr(true);
     fullscreenFlag = true;
     setVideoFailures(VIDEO_MODE_FIRST | VIDEO_MODE_SECOND);
     testing::internal::CaptureStderr();
@@ -117,7 +113,6 @@ TEST(OpenDemoWindow, BothModesRefusedPrintTheWindowedHintAfterTheBoxes) {
 }
 
 TEST(OpenDemoWindow, WindowedOpenSetsTheProjectionAndCloseReleasesEverything) {
-    setBoxesToStderr(true);
     gldouble::reset();
     fullscreenFlag = false;
     ASSERT_EQ(openDemoWindow(), 1);
@@ -136,7 +131,6 @@ TEST(OpenDemoWindow, WindowedOpenSetsTheProjectionAndCloseReleasesEverything) {
 }
 
 TEST(OpenDemoWindow, AContextThatCannotBeReleasedIsNotDeleted) {
-    setBoxesToStderr(true);
     fullscreenFlag = false;
     ASSERT_EQ(openDemoWindow(), 1);
     setVideoFailures(VIDEO_CONTEXT_RELEASE);
@@ -176,7 +170,6 @@ TEST(DemoWindowProc, OnlyMinimisingClearsTheActiveFlag) {
 }
 
 TEST(PollWindowEvent, TranslatesWhatTheWindowNeedsAndLeavesFocusAlone) {
-    setBoxesToStderr(true);
     fullscreenFlag = false;
     ASSERT_EQ(openDemoWindow(), 1);
     SDL_PumpEvents();
