@@ -4,6 +4,7 @@
 
 #include "app/window.h"
 #include "doubles/box_recorder.h"
+#include "doubles/video_failures.h"
 #include "gldouble/gl_double.h"
 #include "platform/video.h"
 
@@ -20,7 +21,7 @@ const char* const modeWarning =
 
 const FailureCase failureCases[] = {
     {VIDEO_INIT, false, {"l'enregistrement de la classe pour la fenetre a échoué"}},
-    {VIDEO_MODE_FIRST | VIDEO_MODE_SECOND, true,
+    {VIDEO_FULLSCREEN_FIRST | VIDEO_FULLSCREEN_SECOND, true,
      {modeWarning, "Désolé mais la il va falloir acheter une vraie carte vidéo."}},
     {VIDEO_WINDOW, false, {"La création de la fenetre a échoué."}},
     {VIDEO_DRAWABLE, false, {"Le Device Context ne peut être créé."}},
@@ -62,7 +63,7 @@ TEST(OpenDemoWindow, FullScreenNeedsNo640x480ModeAndDrawsTheFrameOffScreenAtItsO
     for (const ShownBox& box : shownBoxes()) EXPECT_NE(box.caption, "ERREUR") << box.text;
     EXPECT_TRUE(presentingScaled());
     int width = 0, height = 0;
-    clientSize(width, height);
+    drawableSize(width, height);
     EXPECT_GT(width, 640) << "the window covers the headless display, larger than the frame";
     EXPECT_EQ(gldouble::state().viewport[2], 640);
     EXPECT_EQ(gldouble::state().viewport[3], 480);
@@ -87,7 +88,7 @@ TEST(OpenDemoWindow, WithoutFramebufferObjectsTheViewportFollowsTheWindowFromThe
     setVideoFailures(0);
     EXPECT_FALSE(presentingScaled());
     int width = 0, height = 0;
-    clientSize(width, height);
+    drawableSize(width, height);
     WindowEvent first;
     ASSERT_TRUE(pollWindowEvent(first));
     EXPECT_EQ(first.kind, WINDOW_EVENT_RESIZED);
@@ -100,7 +101,7 @@ TEST(OpenDemoWindow, WithoutFramebufferObjectsTheViewportFollowsTheWindowFromThe
 
 TEST(OpenDemoWindow, BothModesRefusedPrintTheWindowedHintAfterTheBoxes) {
     fullscreenFlag = true;
-    setVideoFailures(VIDEO_MODE_FIRST | VIDEO_MODE_SECOND);
+    setVideoFailures(VIDEO_FULLSCREEN_FIRST | VIDEO_FULLSCREEN_SECOND);
     testing::internal::CaptureStderr();
     EXPECT_EQ(openDemoWindow(), 0);
     std::string printed = testing::internal::GetCapturedStderr();
@@ -110,6 +111,22 @@ TEST(OpenDemoWindow, BothModesRefusedPrintTheWindowedHintAfterTheBoxes) {
     size_t hint = printed.find("wabbalon: hint: --windowed");
     ASSERT_NE(hint, std::string::npos) << printed;
     EXPECT_GT(hint, lastBox) << printed;
+}
+
+TEST(OpenDemoWindow, ARefusedFirstFullScreenAskOnlyWarnsAndTheFallbackOpensFullScreen) {
+    clearShownBoxes();
+    fullscreenFlag = true;
+    setVideoFailures(VIDEO_FULLSCREEN_FIRST);
+    EXPECT_EQ(openDemoWindow(), 1);
+    setVideoFailures(0);
+    std::vector<std::string> errors;
+    for (const ShownBox& box : shownBoxes())
+        if (box.caption == "ERREUR") errors.push_back(box.text);
+    EXPECT_EQ(errors, std::vector<std::string>{modeWarning});
+    int width = 0, height = 0;
+    drawableSize(width, height);
+    EXPECT_GT(width, 640) << "the window covers the headless display";
+    closeDemoWindow();
 }
 
 TEST(OpenDemoWindow, WindowedOpenSetsTheProjectionAndCloseReleasesEverything) {
@@ -216,7 +233,7 @@ TEST(PollWindowEvent, TranslatesWhatTheWindowNeedsAndLeavesFocusAlone) {
         EXPECT_EQ(got.kind, c.kind) << "SDL event " << c.event.type << " key " << c.event.key.keysym.sym;
         if (got.kind == WINDOW_EVENT_RESIZED) {
             int width = 0, height = 0;
-            clientSize(width, height);
+            drawableSize(width, height);
             EXPECT_EQ(got.width, width) << "the size in pixels, as drawn";
             EXPECT_EQ(got.height, height);
         }
