@@ -6,7 +6,6 @@
 // sizes asked for can be made; nothing is left behind then.
 bool createFrameTarget(int width, int height, int colourBits, int depthBits);
 bool frameTargetExists();
-int frameTargetDepthBits(); // the depth bits the frame got
 
 // Copies the frame into the window's back buffer of the given drawable size; the frame stays bound for drawing.
 void presentFrameTarget(int drawableWidth, int drawableHeight);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/depth_bits.h"
+
 namespace {
 
 using ClearCall = void(APIENTRY*)(GLbitfield);
@@ -33,7 +35,7 @@ struct FramebufferCalls {
 FramebufferCalls gl;
 GLuint frame = 0, frameColour = 0, frameDepth = 0;
 GLuint black = 0, blackColour = 0; // a 1x1 black frame, stretched over the bands
-int frameWidth = 0, frameHeight = 0, depthBitsGot = 0;
+int frameWidth = 0, frameHeight = 0;
 
 template <typename T> bool load(T& call, const char* name, const char* suffix) {
     char full[64];
@@ -104,19 +106,13 @@ bool createFrameTarget(int width, int height, int colourBits, int depthBits) {
     gl.bindFramebuffer(GL_FRAMEBUFFER, frame);
     frameColour = attach(GL_COLOR_ATTACHMENT0, colourBits >= 24 ? GL_RGB8 : GL_RGB5, width, height);
     // As with the window's pixel format, the depth buffer steps down until one can be had.
-    int asked = 0;
-    for (int depth : {depthBits, 24, 16}) {
-        if (depth > depthBits || depth == asked) continue;
-        asked = depth;
+    int depthFitted = stepDownDepthBits(depthBits, [&](int depth) {
         GLenum format = depth >= 32 ? GL_DEPTH_COMPONENT32 : depth >= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
         if (frameDepth) gl.deleteRenderbuffers(1, &frameDepth);
         frameDepth = attach(GL_DEPTH_ATTACHMENT, format, width, height);
-        if (complete()) {
-            depthBitsGot = depth;
-            break;
-        }
-    }
-    if (!depthBitsGot) {
+        return complete();
+    });
+    if (!depthFitted) {
         deleteObjects();
         return false;
     }
@@ -127,7 +123,6 @@ bool createFrameTarget(int width, int height, int colourBits, int depthBits) {
 }
 
 bool frameTargetExists() { return frame != 0; }
-int frameTargetDepthBits() { return depthBitsGot; }
 
 PictureRect pictureRect(int frameW, int frameH, int drawableWidth, int drawableHeight) {
     double scale = std::fmin(static_cast<double>(drawableWidth) / frameW, static_cast<double>(drawableHeight) / frameH);
@@ -158,5 +153,5 @@ void presentFrameTarget(int drawableWidth, int drawableHeight) {
 
 void forgetFrameTarget() {
     frame = frameColour = frameDepth = black = blackColour = 0;
-    frameWidth = frameHeight = depthBitsGot = 0;
+    frameWidth = frameHeight = 0;
 }

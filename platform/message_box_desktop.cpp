@@ -9,13 +9,13 @@
 #include "platform/process.h"
 #include "platform/stop_signal.h"
 #include "platform/video.h"
+#include "platform/video_desktop.h"
 
 static const char* const BOX_PROCESS_OPTION = "--message-box";
 static bool boxProcessWanted = false;
 
 static bool displayAvailable() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver) return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    if (SDL_GetCurrentVideoDriver()) return !headlessVideoDriver();
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 

@@ -13,7 +13,7 @@
 #include <jpeglib.h>
 
 #include "platform/files.h"
-#include "platform/message_box.h"
+#include "tests/doubles/box_recorder.h"
 
 // A fresh data folder per test; asset paths ("data\\x.jpg") resolve inside it.
 class AssetFolderTest : public ::testing::Test {

@@ -19,10 +19,10 @@
 
 #include "assets/point_cloud.h"
 #include "assets/texture_loader.h"
+#include "doubles/box_recorder.h"
 #include "gldouble/gl_double.h"
 #include "integration/png_read.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 namespace {
 

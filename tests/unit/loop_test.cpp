@@ -10,7 +10,6 @@
 #include "gldouble/gl_double.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "platform/message_box.h"
 #include "platform/stop_signal.h"
 #include "timeline/timeline.h"
 
@@ -19,7 +18,6 @@ namespace {
 class Loop : public ::testing::Test {
 protected:
     void SetUp() override {
-        setBoxesToStderr(true);
         fullscreenFlag = false;
         useVirtualClock(5000);
         ASSERT_EQ(openDemoWindow(), 1);

@@ -9,8 +9,8 @@
 
 #include "audio/music_player.h"
 #include "audio_fixture.h"
+#include "doubles/box_recorder.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 // Every player here plays on SDL's silent dummy device, whatever sound the machine has.
 class MusicPlayerTest : public ::testing::Test {
