@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/video.h"
+
 static std::vector<ShownBox> boxes;
 static bool forcedStderr = false;
 static std::function<void(const ShownBox&)> boxObserver;
@@ -17,7 +19,7 @@ static bool boxesToStderr() {
 void showMessageBox(const char* text, const char* caption, int icon) {
     boxes.push_back({caption, text, icon});
     if (boxObserver) boxObserver(boxes.back());
-    if (!boxesToStderr() && showBoxOnDisplay(boxes.back())) return;
+    if (!boxesToStderr() && (noDisplayReported() || showBoxOnDisplay(boxes.back()))) return;
     std::fprintf(stderr, "[%s] %s\n", caption, text);
 }
 

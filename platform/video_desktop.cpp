@@ -15,6 +15,7 @@
 
 static unsigned failingSteps = 0;
 static bool sdlVideoUp = false;
+static bool displayMissing = false;
 static SDL_Window* window = nullptr;
 static SDL_GLContext context = nullptr;
 static bool pixelFormatFound = false;
@@ -27,6 +28,11 @@ static bool fails(unsigned step) { return (failingSteps & step) != 0; }
 
 void setVideoFailures(unsigned steps) { failingSteps = steps; }
 
+static bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 static bool headlessDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
@@ -36,8 +42,13 @@ bool videoInit() {
     // Stop signals are the demo's own; a box over the full-screen picture must not minimise it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // With no Wayland socket to find, probing for one only earns libwayland's complaint about XDG_RUNTIME_DIR.
+    if (!envSet("SDL_VIDEODRIVER") && !envSet("WAYLAND_DISPLAY") && !envSet("WAYLAND_SOCKET") &&
+        !envSet("XDG_RUNTIME_DIR"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "wabbalon: no display: %s\n", SDL_GetError());
+        displayMissing = true;
         return false;
     }
     // SDL falls back to drawing off-screen when there is no display: a demo nobody sees, unless asked for.
@@ -46,6 +57,7 @@ bool videoInit() {
     if (headlessDriver(driver) && !(asked && std::strstr(asked, driver))) {
         std::fprintf(stderr, "wabbalon: no display: neither DISPLAY nor WAYLAND_DISPLAY names one that can be opened\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        displayMissing = true;
         return false;
     }
     sdlVideoUp = true;
@@ -60,6 +72,8 @@ void videoQuit() {
 }
 
 bool videoReady() { return sdlVideoUp; }
+
+bool noDisplayReported() { return displayMissing; }
 
 // Bits per pixel as the display stores them: an 8-8-8 desktop with its padding byte is a 32-bit one.
 static int storedBits(Uint32 format) { return SDL_BYTESPERPIXEL(format) * 8; }

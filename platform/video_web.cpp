@@ -49,6 +49,7 @@ void videoQuit() {
 }
 
 bool videoReady() { return videoUp; }
+bool noDisplayReported() { return false; }
 
 // Browsers show only colour depth, not the refresh rate; a 24-bit screen stores 32 bits a pixel.
 void readDesktopMode(int& bitsPerPixel, int&) {
