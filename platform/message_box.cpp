@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/video.h"
+
 static bool boxesToStderr() {
     const char* env = std::getenv("WABBALON_BOXES");
     return env && std::strcmp(env, "stderr") == 0;
@@ -12,6 +14,6 @@ static bool boxesToStderr() {
 
 void showMessageBox(const char* text, const char* caption, int icon) {
     ShownBox box{caption, text, icon};
-    if (!boxesToStderr() && showBoxOnDisplay(box)) return;
+    if (!boxesToStderr() && (noDisplayReported() || showBoxOnDisplay(box))) return;
     std::fprintf(stderr, "[%s] %s\n", caption, text);
 }

@@ -108,9 +108,17 @@ bool programAvailable(const char* name) {
     return false;
 }
 
+// A parent-death signal reaches this process only, not what it forked (SDL draws its box in a child): a
+// helper leading its own group takes the whole group with it.
+static void endGroup(int) {
+    if (getpgrp() == getpid()) kill(0, SIGKILL);
+    _exit(1);
+}
+
 void endWithParent() {
     pid_t parent = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::signal(SIGTERM, endGroup);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // The demo may have gone before the request was made.
     if (getppid() != parent) _exit(1);
 }

@@ -4,6 +4,8 @@
 bool videoInit();
 void videoQuit();
 bool videoReady();
+// Once videoInit has told the user there is no display: boxes have nowhere to go and nothing to add.
+bool noDisplayReported();
 void readDesktopColourBits(int& bitsPerPixel); // leaves the value as given when unknown
 // Full screen never changes the display mode: the window covers the desktop at its own resolution and the
 // frame is scaled into it. It is refused only when no display mode can be read at all.

@@ -15,6 +15,7 @@
 #include "platform/video_desktop.h"
 
 static bool sdlVideoUp = false;
+static bool displayMissing = false;
 static SDL_Window* window = nullptr;
 static SDL_GLContext context = nullptr;
 static bool pixelFormatFound = false;
@@ -22,6 +23,11 @@ static bool scaledWanted = true;
 static int frameWidth = 0, frameHeight = 0, frameColourBits = 0, frameDepthBits = 0;
 // Drawing straight into a window of another size than the frame: the viewport has to follow it at once.
 static bool resizePending = false;
+
+static bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
 
 bool headlessVideoDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -32,8 +38,13 @@ bool videoInit() {
     // Stop signals are the demo's own; a box over the full-screen picture must not minimise it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // With no Wayland socket to find, probing for one only earns libwayland's complaint about XDG_RUNTIME_DIR.
+    if (!envSet("SDL_VIDEODRIVER") && !envSet("WAYLAND_DISPLAY") && !envSet("WAYLAND_SOCKET") &&
+        !envSet("XDG_RUNTIME_DIR"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "wabbalon: no display: %s\n", SDL_GetError());
+        displayMissing = true;
         return false;
     }
     // SDL falls back to drawing off-screen when there is no display: a demo nobody sees, unless asked for.
@@ -41,6 +52,7 @@ bool videoInit() {
     if (headlessVideoDriver() && !(asked && std::strstr(asked, SDL_GetCurrentVideoDriver()))) {
         std::fprintf(stderr, "wabbalon: no display: neither DISPLAY nor WAYLAND_DISPLAY names one that can be opened\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        displayMissing = true;
         return false;
     }
     sdlVideoUp = true;
@@ -55,6 +67,8 @@ void videoQuit() {
 }
 
 bool videoReady() { return sdlVideoUp; }
+
+bool noDisplayReported() { return displayMissing; }
 
 // Bits per pixel as the display stores them: an 8-8-8 desktop with its padding byte is a 32-bit one.
 static int storedBits(Uint32 format) { return SDL_BYTESPERPIXEL(format) * 8; }

@@ -43,6 +43,7 @@ void videoQuit() {
 }
 
 bool videoReady() { return videoUp; }
+bool noDisplayReported() { return false; }
 
 // A 24-bit screen stores 32 bits a pixel.
 void readDesktopColourBits(int& bitsPerPixel) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,4 +141,103 @@ TEST(Capture, AFolderGetsOnePngPerFrameAndTheMusicAsWav) {
     auto bytes = std::filesystem::file_size("frames/music.wav", error);
     EXPECT_FALSE(error) << "music.wav is written";
     EXPECT_NEAR(static_cast<double>(bytes), 44 + 0.4 * 44100 * 4, 44100 * 4 * 0.01);
+}
+
+namespace {
+
+struct CaptureRun {
+    int status = -1;
+    std::string log; // stderr
+};
+
+// Runs a short headless capture in folder, stdout dropped; args after --capture.
+CaptureRun capture(const std::string& folder, const std::string& args) {
+    std::filesystem::create_directories(folder);
+    std::string log = std::filesystem::absolute(folder + ".log").string();
+    CaptureRun run;
+    run.status = status("cd '" + folder + "' && " + WABBALON_EXE + " --capture " + args + " >/dev/null 2>'" + log + "'");
+    std::ifstream in(log);
+    run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+bool showsProgress(const std::string& log) { return log.find("left") != std::string::npos; }
+
+} // namespace
+
+TEST(Capture, AnOddSizeForAVideoIsRefusedBeforeTheRunUp) {
+    std::filesystem::remove_all("odd");
+    CaptureRun odd = capture("odd", "odd.mp4 --from 3000 --to 4000 --fps 25 --size 161x120");
+    EXPECT_EQ(odd.status, 1) << odd.log;
+    EXPECT_NE(odd.log.find("a video needs an even width and height, not 161x120"), std::string::npos) << odd.log;
+    EXPECT_FALSE(showsProgress(odd.log)) << "frames were rendered before the refusal: " << odd.log;
+    EXPECT_FALSE(std::filesystem::exists("odd/odd.mp4"));
+}
+
+// Names ffmpeg would read as an option or a protocol are files all the same.
+TEST(Capture, OutputNamesLikeOptionsOrProtocolsBecomeFiles) {
+    for (const char* name : {"-dash.mp4", "pipe:1.mp4"}) {
+        std::filesystem::remove_all("names");
+        CaptureRun made = capture("names", std::string("'") + name + "' --from 50400 --to 50800 --fps 25 --size 64x48");
+        EXPECT_EQ(made.status, 0) << name << ": " << made.log;
+        std::string video = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height "
+                                "-of default=noprint_wrappers=1 'file:names/" + std::string(name) + "'");
+        EXPECT_NE(video.find("width=64"), std::string::npos) << name << ": " << video;
+    }
+}
+
+// ffmpeg is started while the demo ignores SIGPIPE; it must not inherit that. ffmpeg ignores SIGPIPE itself
+// once it runs, so a stand-in of that name reports what it was started with.
+TEST(Capture, TheEncoderStartsWithTheDefaultSigpipeAction) {
+    std::filesystem::remove_all("standin");
+    std::filesystem::create_directories("standin");
+    {
+        std::ofstream script("standin/ffmpeg");
+        script << "#!/bin/sh\ngrep SigIgn /proc/$$/status >\"$(dirname \"$0\")/ignored\"\nexec cat >/dev/null\n";
+    }
+    std::filesystem::permissions("standin/ffmpeg", std::filesystem::perms::owner_all);
+    std::string path = std::filesystem::absolute("standin").string() + ":" + std::getenv("PATH");
+    ASSERT_EQ(status("PATH='" + path + "' " + WABBALON_EXE +
+                     " --capture standin.mp4 --from 50400 --to 50480 --fps 25 --size 64x48 2>/dev/null"), 0);
+    std::ifstream in("standin/ignored");
+    std::string label, mask;
+    ASSERT_TRUE(in >> label >> mask) << "the stand-in encoder did not run";
+    EXPECT_EQ(std::stoull(mask, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << "SigIgn " << mask;
+}
+
+// When music.wav cannot be made the recording fails, with the demo's own message and no one else's.
+TEST(Capture, AFolderWhoseMusicCannotBeWrittenFails) {
+    std::filesystem::remove_all("damaged");
+    std::filesystem::create_directories("damaged/data");
+    std::filesystem::copy(std::string(BUILD_DIR) + "/Font", "damaged/Font", std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BUILD_DIR) + "/data"))
+        if (entry.path().filename() != "Vroké.mp3") std::filesystem::copy(entry.path(), "damaged/data");
+    {
+        std::ofstream garbage("damaged/data/Vroké.mp3", std::ios::binary);
+        for (int i = 0; i < 20000; ++i) garbage.put(static_cast<char>(i * 7919 % 251));
+    }
+    struct Case {
+        const char* what;
+        const char* args;
+        const char* blocker; // made as a folder where music.wav goes
+    };
+    const Case cases[] = {
+        {"a folder in the way", "frames/", "wav-blocked/frames/music.wav"},
+        {"damaged music", "frames/ --data-dir ../damaged", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string folder = c.blocker ? "wav-blocked" : "wav-damaged";
+        std::filesystem::remove_all(folder);
+        if (c.blocker) std::filesystem::create_directories(c.blocker);
+        CaptureRun made = capture(folder, std::string(c.args) + " --from 50400 --to 50480 --fps 25 --size 64x48");
+        EXPECT_EQ(made.status, 1) << c.what << ": " << made.log;
+        EXPECT_NE(made.log.find("music.wav"), std::string::npos) << c.what << ": " << made.log;
+        std::istringstream lines(made.log);
+        for (std::string line; std::getline(lines, line);) {
+            line = line.substr(line.find_last_of('\r') == std::string::npos ? 0 : line.find_last_of('\r') + 1);
+            if (!line.empty() && line[0] != '[') {
+                EXPECT_EQ(line.rfind("wabbalon: ", 0), 0u) << c.what << ": a line not the demo's: " << line;
+            }
+        }
+    }
 }
