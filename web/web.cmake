@@ -21,9 +21,9 @@ set(WEB_OUT ${CMAKE_BINARY_DIR}/page)
 add_executable(wabbalon app/main_web.cpp)
 set_target_properties(wabbalon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT} SUFFIX ".js")
 target_link_libraries(wabbalon PRIVATE wabbalon_core ${WABBALON_WEB_JPEG}/lib/libjpeg.a)
-set(WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/platform/gl_compat_web.js ${CMAKE_SOURCE_DIR}/audio/sound_web.js)
+set(WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/audio/sound_web.js)
 target_link_options(wabbalon PRIVATE
-  -sLEGACY_GL_EMULATION -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=[callMain]"
   "SHELL:--preload-file ${WABBALON_WEB_ASSETS}/data@/data" "SHELL:--preload-file ${WABBALON_WEB_ASSETS}/Font@/Font")
 foreach(library ${WEB_JS_LIBRARIES})
