@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,7 +106,8 @@ static void recordError(GLenum error) {
 
 // Said once per kind: a real GL would have drawn something here, so the picture may differ.
 static void unsupported(const std::string& what) {
-    if (toldUnsupported.insert(what).second) std::fprintf(stderr, "wabbalon: the web GL layer ignores %s\n", what.c_str());
+    if (toldUnsupported.insert(what).second)
+        std::fprintf(stderr, "wabbalon: the web GL layer ignores %s\n", what.c_str());
 }
 
 static std::string hex(GLenum value) {
@@ -199,7 +201,9 @@ static void vertex(float x, float y, float z) {
     if (!inBeginEnd) return;
     BatchVertex v;
     if (compilingList) {
-        v = {{x, y, z}, {listTexCoord[0], listTexCoord[1]}, {listColour[0], listColour[1], listColour[2], listColour[3]}};
+        v = {{x, y, z},
+             {listTexCoord[0], listTexCoord[1]},
+             {listColour[0], listColour[1], listColour[2], listColour[3]}};
         if (!listHasTexCoord) unsupported("display-list vertices before the list's first texture coordinate");
         addVertex(v);
         return;
@@ -307,6 +311,36 @@ static bool isBlendFactor(GLenum factor) {
     }
 }
 
+struct VertexBytes {
+    BatchVertex vertex;
+    bool operator==(const VertexBytes& other) const { return std::memcmp(&vertex, &other.vertex, sizeof vertex) == 0; }
+};
+
+struct VertexBytesHash {
+    size_t operator()(const VertexBytes& key) const {
+        uint32_t words[sizeof(BatchVertex) / 4];
+        std::memcpy(words, &key.vertex, sizeof words);
+        size_t hash = 2166136261u;
+        for (uint32_t word : words) hash = (hash ^ word) * 16777619u;
+        return hash;
+    }
+};
+
+// A mesh keeps each distinct vertex once, drawn by index: the duck's triangles and the spheres' quads share
+// every corner about six times, and each vertex kept is one the vertex shader need not run again.
+static uint32_t storeMesh(const std::vector<BatchVertex>& corners) {
+    std::vector<BatchVertex> vertices;
+    std::vector<uint32_t> indices;
+    indices.reserve(corners.size());
+    std::unordered_map<VertexBytes, uint32_t, VertexBytesHash> seen;
+    for (const BatchVertex& corner : corners) {
+        auto found = seen.emplace(VertexBytes{corner}, static_cast<uint32_t>(vertices.size()));
+        if (found.second) vertices.push_back(corner);
+        indices.push_back(found.first->second);
+    }
+    return backendStoreMesh(vertices.data(), vertices.size(), indices.data(), indices.size());
+}
+
 // GLU's sphere on a unit radius: stacks from the pole at z = +1 to the one at z = -1, slices around z from +y, the
 // texture wrapped once around (s falling from 1) and t falling from 1 at z = +1. Each stack is GLU's quad strip
 // split as Mesa splits quad strips.
@@ -341,7 +375,7 @@ static SphereMesh buildSphere(int slices, int stacks) {
             for (int corner : {2, 0, 3, 0, 1, 3}) vertices.push_back(strip[corner]);
         }
     }
-    return {backendStoreMesh(vertices.data(), vertices.size()), vertices.size()};
+    return {storeMesh(vertices), vertices.size()};
 }
 
 static void drawMesh(uint32_t mesh, size_t first, size_t count, PrimitiveClass primitive, bool ownColour,
@@ -710,8 +744,8 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
     unsigned char* out = static_cast<unsigned char*>(pixels);
     for (GLsizei row = 0; row < height; ++row)
         for (GLsizei column = 0; column < width; ++column)
-            std::memcpy(out + row * stride + column * components, &rgba[(static_cast<size_t>(row) * width + column) * 4],
-                        components);
+            std::memcpy(out + row * stride + column * components,
+                        &rgba[(static_cast<size_t>(row) * width + column) * 4], components);
 }
 
 // The frame's last batch reaches the backend here; the browser shows the canvas once the frame's turn ends.
@@ -748,7 +782,7 @@ void glEndList(void) {
         recordError(GL_INVALID_OPERATION);
         return;
     }
-    if (!compiledVertices.empty()) compiled.mesh = backendStoreMesh(compiledVertices.data(), compiledVertices.size());
+    if (!compiledVertices.empty()) compiled.mesh = storeMesh(compiledVertices);
     compiledVertices.clear();
     if (compilingList >= lists.size()) lists.resize(compilingList + 1);
     DisplayList& list = lists[compilingList];
@@ -789,7 +823,8 @@ void gluSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks)
     if (!quadric->textured && texturing) unsupported("a sphere without texture coordinates while texturing");
     if (discardingDraws) return;
     auto found = spheres.find({slices, stacks});
-    if (found == spheres.end()) found = spheres.emplace(std::make_pair(slices, stacks), buildSphere(slices, stacks)).first;
+    if (found == spheres.end())
+        found = spheres.emplace(std::make_pair(slices, stacks), buildSphere(slices, stacks)).first;
     Matrix scaled = modelview.back();
     const float r = static_cast<float>(radius);
     for (int i = 0; i < 12; ++i) scaled.m[i] *= r;
@@ -834,8 +869,8 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
     cross(forward, up, side);
     normalise(side);
     cross(side, forward, up);
-    const Matrix turn = {{side[0], up[0], -forward[0], 0, side[1], up[1], -forward[1], 0, side[2], up[2], -forward[2], 0,
-                          0, 0, 0, 1}};
+    const Matrix turn = {{side[0], up[0], -forward[0], 0, side[1], up[1], -forward[1], 0,
+                          side[2], up[2], -forward[2], 0, 0, 0, 0, 1}};
     Matrix& active = changeActiveMatrix();
     active = multiply(active, turn);
     glTranslatef(static_cast<float>(-eyeX), static_cast<float>(-eyeY), static_cast<float>(-eyeZ));

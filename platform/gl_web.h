@@ -38,10 +38,11 @@ void resetGlLayer(int width, int height);
 // The backend: what the layer needs from whatever draws. Matrices are column-major, as GL keeps them; a draw's
 // transform takes its vertices to clip space.
 void backendDraw(const DrawState& state, const float transform[16], const BatchVertex* vertices, size_t count);
-// Keeps vertices for repeated draws (display lists, spheres); returns the mesh's handle.
-uint32_t backendStoreMesh(const BatchVertex* vertices, size_t count);
+// Keeps vertices for repeated draws (display lists, spheres), each corner of its triangles or lines an index
+// into vertices; returns the mesh's handle.
+uint32_t backendStoreMesh(const BatchVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
 void backendDeleteMesh(uint32_t mesh);
-// colour: every vertex takes this colour, or their own when null.
+// Draws the corners first..first + count of mesh; colour: every vertex takes this colour, or their own when null.
 void backendDrawMesh(const DrawState& state, const float transform[16], uint32_t mesh, size_t first, size_t count,
                      const float* colour);
 // mask: GL_COLOR_BUFFER_BIT and GL_DEPTH_BUFFER_BIT.

@@ -54,7 +54,13 @@ static GLint transformAt[PROGRAM_COUNT];
 static float programTransform[PROGRAM_COUNT][16];
 static GLuint streamBuffer = 0;
 static size_t streamBytes = 0, streamOffset = 0;
-static std::vector<GLuint> meshBuffers;     // mesh handle - 1 to its buffer
+struct Mesh {
+    GLuint vertices, indices;
+    GLenum indexType; // 0: not drawable
+};
+
+static std::vector<Mesh> meshes;            // mesh handle - 1 to its buffers
+static bool wideIndices = false;            // 32-bit indices: WebGL 2, or WebGL 1's extension
 static std::vector<GLuint> textureObjects;  // the layer's texture name to WebGL's
 static GLuint boundBuffer = 0;
 static bool colourArrayOn = true;
@@ -186,30 +192,49 @@ void backendDraw(const DrawState& state, const float transform[16], const BatchV
     streamOffset += bytes;
 }
 
-uint32_t backendStoreMesh(const BatchVertex* vertices, size_t count) {
-    GLuint buffer = 0;
-    emscripten_glGenBuffers(1, &buffer);
-    bindBuffer(buffer);
-    emscripten_glBufferData(GL_ARRAY_BUFFER, count * sizeof(BatchVertex), vertices, GL_STATIC_DRAW);
-    meshBuffers.push_back(buffer);
-    return static_cast<uint32_t>(meshBuffers.size());
+uint32_t backendStoreMesh(const BatchVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount) {
+    Mesh mesh = {0, 0, GL_UNSIGNED_SHORT};
+    emscripten_glGenBuffers(1, &mesh.vertices);
+    bindBuffer(mesh.vertices);
+    emscripten_glBufferData(GL_ARRAY_BUFFER, vertexCount * sizeof(BatchVertex), vertices, GL_STATIC_DRAW);
+    emscripten_glGenBuffers(1, &mesh.indices);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    if (vertexCount <= 65536) {
+        std::vector<uint16_t> narrow(indices, indices + indexCount);
+        emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCount * 2, narrow.data(), GL_STATIC_DRAW);
+    } else if (wideIndices) {
+        mesh.indexType = GL_UNSIGNED_INT;
+        emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCount * 4, indices, GL_STATIC_DRAW);
+    } else {
+        emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "wabbalon: a mesh of %zu vertices needs 32-bit indices, which "
+                       "this browser's WebGL lacks: it is not drawn", vertexCount);
+        mesh.indexType = 0;
+    }
+    meshes.push_back(mesh);
+    return static_cast<uint32_t>(meshes.size());
 }
 
-void backendDeleteMesh(uint32_t mesh) {
-    GLuint& buffer = meshBuffers[mesh - 1];
-    if (boundBuffer == buffer) boundBuffer = 0;
-    emscripten_glDeleteBuffers(1, &buffer);
-    buffer = 0;
+void backendDeleteMesh(uint32_t handle) {
+    Mesh& mesh = meshes[handle - 1];
+    if (boundBuffer == mesh.vertices) boundBuffer = 0;
+    emscripten_glDeleteBuffers(1, &mesh.vertices);
+    emscripten_glDeleteBuffers(1, &mesh.indices);
+    mesh = Mesh{0, 0, 0};
 }
 
-void backendDrawMesh(const DrawState& state, const float transform[16], uint32_t mesh, size_t first, size_t count,
+void backendDrawMesh(const DrawState& state, const float transform[16], uint32_t handle, size_t first, size_t count,
                      const float* colour) {
+    const Mesh& mesh = meshes[handle - 1];
+    if (!mesh.indexType) return;
     apply(state, transform);
-    bindBuffer(meshBuffers[mesh - 1]);
+    bindBuffer(mesh.vertices);
     pointAttributes(0);
     useColourArray(colour == nullptr);
     if (colour) emscripten_glVertexAttrib4fv(ATTRIBUTE_COLOUR, colour);
-    emscripten_glDrawArrays(drawMode(state.primitive), first, count);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    const size_t indexBytes = mesh.indexType == GL_UNSIGNED_INT ? 4 : 2;
+    emscripten_glDrawElements(drawMode(state.primitive), count, mesh.indexType,
+                              reinterpret_cast<void*>(first * indexBytes));
 }
 
 void backendClear(uint32_t mask, const float colour[4], float depth) {
@@ -253,9 +278,13 @@ void backendReadPixels(int x, int y, int width, int height, unsigned char* rgba)
 
 bool startWebGlBackend() {
     int width = 0, height = 0;
-    emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &width, &height);
-    meshBuffers.clear();
+    meshes.clear();
     textureObjects.clear();
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_get_context_attributes(context, &attributes);
+    wideIndices = attributes.majorVersion >= 2 || emscripten_webgl_enable_extension(context, "OES_element_index_uint");
+    emscripten_webgl_get_drawing_buffer_size(context, &width, &height);
     GLuint vertexShader = compileShader(GL_VERTEX_SHADER, "", VERTEX_SHADER);
     if (!vertexShader) return false;
     for (int i = 0; i < PROGRAM_COUNT; ++i) {

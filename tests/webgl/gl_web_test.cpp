@@ -26,7 +26,8 @@ struct Event {
 };
 
 std::vector<Event> events;
-std::vector<std::vector<BatchVertex>> meshes;
+std::vector<std::vector<BatchVertex>> meshes; // each stored mesh's corners, indices resolved
+std::vector<size_t> meshVertexCounts;
 std::vector<bool> meshDeleted;
 
 Event& record(EventKind kind) {
@@ -129,6 +130,7 @@ protected:
     void SetUp() override {
         events.clear();
         meshes.clear();
+        meshVertexCounts.clear();
         meshDeleted.clear();
         resetGlLayer(640, 480);
         glMatrixMode(GL_PROJECTION);
@@ -439,6 +441,8 @@ TEST_F(GlLayer, SpheresAreStoredOncePerSliceAndStackCount) {
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_EQ(meshes[0].size(), 50u * 50 * 6);
     EXPECT_EQ(meshes[1].size(), 8u * 4 * 6);
+    // Each point of the grid of rings and slices is kept once (the seam and the poles differ in s).
+    EXPECT_EQ(meshVertexCounts[1], 5u * 9);
     for (const BatchVertex& v : meshes[1]) {
         EXPECT_NEAR(std::sqrt(v.position[0] * v.position[0] + v.position[1] * v.position[1] +
                               v.position[2] * v.position[2]), 1, 1e-6);
@@ -617,8 +621,10 @@ void backendDraw(const DrawState& state, const float transform[16], const BatchV
     e.vertices.assign(vertices, vertices + count);
 }
 
-uint32_t backendStoreMesh(const BatchVertex* vertices, size_t count) {
-    meshes.emplace_back(vertices, vertices + count);
+uint32_t backendStoreMesh(const BatchVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount) {
+    meshes.emplace_back();
+    for (size_t i = 0; i < indexCount; ++i) meshes.back().push_back(vertices[indices[i]]);
+    meshVertexCounts.push_back(vertexCount);
     meshDeleted.push_back(false);
     return static_cast<uint32_t>(meshes.size());
 }
