@@ -1,6 +1,7 @@
 // The page's ?at= frames against the desktop's --shot of the same moments, one per scene: the same picture
 // to the eye (PSNR of at least 35 dB; WebGL in SwiftShader and Mesa's llvmpipe round a little differently).
-// The run-up tells the page how far it is, and one too long for the page is refused.
+// The run-up tells the page how far it is, and one too long for the page is refused. A browser without
+// WebGL 2 draws the same through WebGL 1.
 // usage: node frames_test.mjs PAGE_FOLDER DESKTOP_EXE OUT_FOLDER
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -72,6 +73,25 @@ try {
     const db = await psnr(browser.context, web, desktop);
     console.log(`${scene} at ${ms} ms: PSNR ${db.toFixed(1)} dB (${webFile} against ${desktopFile})`);
     check(db >= MIN_PSNR, `${scene} at ${ms} ms: PSNR ${db.toFixed(1)} dB is below ${MIN_PSNR}`);
+  }
+  {
+    // Spheres, the duck's list and the smoke: every kind of draw the layer makes.
+    const ms = 112000;
+    const webGl1 = await launch(['--disable-webgl2']);
+    try {
+      const { page, errors } = await openPage(webGl1.context, `${server.url}index.html?at=${ms}&fps=${FPS}`);
+      await page.waitForSelector('canvas[data-shot=ready]', { timeout: 300000 });
+      check(await page.evaluate(() => document.createElement('canvas').getContext('webgl2') === null),
+            'the browser still has WebGL 2');
+      const webFile = path.join(outFolder, `web-webgl1-${ms}.png`);
+      const web = await page.locator('canvas').screenshot({ path: webFile });
+      check(errors.length == 0, `WebGL 1 at ${ms} ms: console errors: ${errors.join(' | ')}`);
+      const db = await psnr(webGl1.context, web, fs.readFileSync(path.join(outFolder, `desktop-${ms}.png`)));
+      console.log(`WebGL 1 at ${ms} ms: PSNR ${db.toFixed(1)} dB (${webFile})`);
+      check(db >= MIN_PSNR, `WebGL 1 at ${ms} ms: PSNR ${db.toFixed(1)} dB is below ${MIN_PSNR}`);
+    } finally {
+      await webGl1.close();
+    }
   }
   {
     // 170000 earlier frames would hold the page for minutes: refused before any is drawn.

@@ -39,8 +39,8 @@ export async function serve(folder) {
   return { url: 'http://127.0.0.1:' + server.address().port + '/', close: () => server.close() };
 }
 
-// Headless Chromium from Debian, a fresh profile, nothing fetched from the network.
-export async function launch() {
+// Headless Chromium from Debian, a fresh profile, nothing fetched from the network; extraArgs for Chromium.
+export async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wabbalon-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -49,7 +49,7 @@ export async function launch() {
     deviceScaleFactor: 1,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--autoplay-policy=user-gesture-required'],
+           '--autoplay-policy=user-gesture-required', ...extraArgs],
   });
   return {
     context,
