@@ -7,7 +7,8 @@
 
 #include <deque>
 
-#include "platform/gl_compat_web.h"
+#include "platform/gl.h"
+#include "platform/gl_web.h"
 #include "platform/keys_web.h"
 
 static const char* const CANVAS = "#canvas";
@@ -86,9 +87,13 @@ bool createGlContext() {
     attributes.depth = depthBitsWanted > 0;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
-    attributes.majorVersion = 1;
-    attributes.minorVersion = 0;
+    // WebGL 2 where the browser has it; the layer draws the same with either.
+    attributes.majorVersion = 2;
     context = emscripten_webgl_create_context(CANVAS, &attributes);
+    if (context <= 0) {
+        attributes.majorVersion = 1;
+        context = emscripten_webgl_create_context(CANVAS, &attributes);
+    }
     if (context <= 0) {
         context = 0;
         return false;
@@ -98,8 +103,7 @@ bool createGlContext() {
 
 bool makeGlContextCurrent() {
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) return false;
-    wabbalonStartGlEmulation();
-    return true;
+    return startWebGlBackend();
 }
 
 bool releaseGlContext() {
@@ -120,7 +124,7 @@ void showAndFocusWindow() {
 }
 
 // The browser shows what was drawn when the animation frame's turn ends.
-void swapDemoBuffers() {}
+void swapDemoBuffers() { glFlush(); }
 
 void drawableSize(int& width, int& height) { emscripten_get_canvas_element_size(CANVAS, &width, &height); }
 

@@ -15,12 +15,15 @@
 #include "platform/gl.h"
 #include "timeline/timeline.h"
 
-// Earlier frames are drawn in batches, so the page stays responsive through a long run-up.
-static const int SHOT_FRAMES_PER_TURN = 120;
+// Earlier frames are run in turns of about this long, so the page stays responsive through a long run-up.
+static const double SHOT_TURN_MS = 25;
+// A minute's worth at the highest rate: more earlier frames than this and the page would sit for minutes.
+static const uint64_t MAX_RUN_UP_FRAMES = 60000;
 
 static uint32_t shotAt = 0;
 static int shotFps = 60;
 static uint64_t shotFrame = 0;
+static uint64_t shotFrames = 0;
 
 static void endDemo() {
     emscripten_cancel_main_loop();
@@ -33,16 +36,19 @@ static void demoTurn() {
     if (doneFlag) endDemo();
 }
 
-// The run-up's pictures are never seen: a zero scissor box keeps the rasteriser idle while every GL call,
-// and so every piece of state a frame leaves to the next, stays the same.
+// The run-up's pictures are never seen: under a zero scissor box the GL layer submits nothing while every
+// GL call, and so every piece of state a frame leaves to the next, stays the same.
 static void shotTurn() {
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
-    for (int i = 0; i < SHOT_FRAMES_PER_TURN && frameTime(shotFrame, shotFps) < shotAt; ++i, ++shotFrame)
-        renderFrameAt(frameTime(shotFrame, shotFps));
+    const double turnEnds = emscripten_get_now() + SHOT_TURN_MS;
+    while (shotFrame < shotFrames && emscripten_get_now() < turnEnds) renderFrameAt(frameTime(shotFrame++, shotFps));
     glDisable(GL_SCISSOR_TEST);
-    if (frameTime(shotFrame, shotFps) < shotAt) return;
+    EM_ASM({ if (Module['shotProgress']) Module['shotProgress']($0, $1); }, static_cast<double>(shotFrame),
+           static_cast<double>(shotFrames));
+    if (shotFrame < shotFrames) return;
     renderFrameAt(shotAt);
+    glFlush();
     emscripten_cancel_main_loop();
     EM_ASM({ Module['canvas'].setAttribute('data-shot', 'ready'); });
 }
@@ -64,6 +70,14 @@ static int startShot(int argc, char** argv) {
     }
     shotAt = static_cast<uint32_t>(at);
     shotFps = static_cast<int>(fps);
+    // The frames before the moment: every n with frameTime(n) < at.
+    shotFrames = (static_cast<uint64_t>(at) * static_cast<uint64_t>(fps) + 999) / 1000;
+    if (shotFrames > MAX_RUN_UP_FRAMES) {
+        std::fprintf(stderr, "wabbalon: --at %ld --fps %ld needs %llu earlier frames, more than %llu: choose a lower "
+                     "rate or an earlier moment\n", at, fps, static_cast<unsigned long long>(shotFrames),
+                     static_cast<unsigned long long>(MAX_RUN_UP_FRAMES));
+        return 2;
+    }
     if (!openOfflineWindow(640, 480)) return 1;
     emscripten_set_main_loop(shotTurn, 0, 0);
     return 0;
