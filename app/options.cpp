@@ -24,7 +24,10 @@ const char* usageText() {
            "  --fps N            frame rate of the virtual clock (default 60)\n"
            "  --frame-clock      play through the normal loop, music included, with the clock\n"
            "                     stepping 1000/fps ms per drawn frame (headless by default)\n"
-           "  --bench [FRAMES]   time start-up and every scene headless (default 300 frames each)\n"
+           "  --frame-report     at the end of play, print the frames presented in each scene\n"
+           "                     and their rate\n"
+           "  --bench [FRAMES]   time start-up, every scene, presenting and recording headless\n"
+           "                     (default 300 frames each)\n"
            "  --help             this text\n"
            "  --version          the version\n"
            "keys: Escape quits, Space pauses and resumes, F11 or Alt+Enter switch between window\n"
@@ -116,6 +119,8 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
             options.fps = static_cast<int>(value);
         } else if (std::strcmp(arg, "--frame-clock") == 0) {
             options.frameClock = true;
+        } else if (std::strcmp(arg, "--frame-report") == 0) {
+            options.frameReport = true;
         } else if (std::strcmp(arg, "--bench") == 0) {
             options.bench = true;
             if (next && parseNumber(next, 100000, value) && value > 0) {

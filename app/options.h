@@ -16,6 +16,7 @@ struct DemoOptions {
     int height = 480;
     int videoSite = 0; // lines of a 16:9 recording for a video site, the 4:3 picture centred in it; 0 for none
     bool frameClock = false;
+    bool frameReport = false;
     bool bench = false;
     int benchFrames = 300;
     int fps = 60;
