@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     fullscreenFlag = !options.windowed;
     setClientSize(options.width, options.height);
     useBoxProcess();
+    if (options.frameReport) reportFramesAtEnd();
     if (options.frameClock) {
         setEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
         fullscreenFlag = false;

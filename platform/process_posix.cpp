@@ -14,12 +14,17 @@
 
 extern char** environ;
 
+// The most an unprivileged process may ask for by default.
+static const int PIPE_BYTES = 1 << 20;
+
 static int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 bool startProcess(const std::vector<std::string>& args, ProgramLookup lookup, bool pipeInput, ChildProcess& child) {
     int fds[2] = {-1, -1};
     // Close-on-exec: no other child inherits the write end and keeps the pipe open behind our back.
     if (pipeInput && pipe2(fds, O_CLOEXEC) != 0) return false;
+    // A recorded frame goes through in a few large writes instead of many 64 KiB ones, each waking the reader.
+    if (pipeInput) fcntl(fds[1], F_SETPIPE_SZ, PIPE_BYTES);
     // A reader that went away then shows as a failed write, not as a signal that kills the demo.
     if (pipeInput) std::signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t actions;

@@ -125,3 +125,15 @@ void renderFrame() {
 }
 
 int lastDrawnWindow() { return drawnWindow; }
+
+const SceneSpan sceneSpans[SCENE_COUNT] = {
+    {"title cards", 0, 19500},   {"star rain", 19500, 50500},  {"strobe", 50500, 50700},
+    {"tunnel", 50700, 85000},    {"galaxy", 85000, 105000},    {"planets", 105000, 120000},
+    {"vortex", 120000, 135000},  {"sky", 135000, 155000},      {"twin tori", 155000, 170000},
+};
+
+int sceneAt(uint32_t ms) {
+    for (int i = 0; i < SCENE_COUNT; ++i)
+        if (ms < sceneSpans[i].to) return i;
+    return -1;
+}

@@ -1,5 +1,5 @@
-// Recording: a short span to video checked with ffprobe, its sound against the soundtrack, a recording
-// stopped by a signal, and a folder of PNG frames.
+// Recording: a short span to video checked with ffprobe, its sound against the soundtrack, the 16:9 frame for
+// video sites, a recording stopped by a signal, and a folder of PNG frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,19 +84,68 @@ TEST(Capture, AShortSpanBecomesAVideoWithPictureAndSoundOfTheRightLength) {
     EXPECT_NEAR(seconds, 2.0, 0.05);
 }
 
+// How far, in samples at 44100 Hz, a video's sound lies from the soundtrack at the first frame's instant:
+// 0.2 s from 0.1 s into the recording, searched for 150 ms either side of where it belongs.
+void expectSoundAt(const std::string& video, size_t firstFrameMs) {
+    std::vector<float> recorded = decodeMono(video);
+    std::vector<float> soundtrack = decodeMono(std::string(BUILD_DIR) + "/data/Vroké.mp3");
+    ASSERT_GT(recorded.size(), 44100u / 2) << video;
+    ASSERT_GT(soundtrack.size(), (firstFrameMs / 1000 + 2) * 44100) << video;
+    const size_t skip = 4410, length = 8820, expected = firstFrameMs * 441 / 10 + skip;
+    std::vector<float> probe(recorded.begin() + skip, recorded.begin() + skip + length);
+    long lag = static_cast<long>(bestMatch(soundtrack, probe, expected - 6615, expected + 6615)) - static_cast<long>(expected);
+    EXPECT_LE(std::labs(lag), 44) << video << ": the sound is " << lag / 44.1 << " ms off the picture";
+}
+
 // From 60013 ms at 20 fps the first frame is at 60050 ms: the sound must start there too, not at 60013.
 TEST(Capture, TheSoundStartsAtTheFirstRecordedFramesInstant) {
     std::filesystem::remove("sync.mp4");
     ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture sync.mp4 --from 60013 --to 61013 --fps 20 --size 64x48 2>/dev/null"), 0);
-    std::vector<float> recorded = decodeMono("sync.mp4");
-    std::vector<float> soundtrack = decodeMono(std::string(BUILD_DIR) + "/data/Vroké.mp3");
-    ASSERT_GT(recorded.size(), 44100u / 2);
-    ASSERT_GT(soundtrack.size(), 62u * 44100);
-    // 0.2 s from 0.1 s into the recording, searched for 150 ms either side of where it belongs.
-    const size_t skip = 4410, length = 8820, expected = 60050 * 441 / 10 + skip;
-    std::vector<float> probe(recorded.begin() + skip, recorded.begin() + skip + length);
-    long lag = static_cast<long>(bestMatch(soundtrack, probe, expected - 6615, expected + 6615)) - static_cast<long>(expected);
-    EXPECT_LE(std::labs(lag), 44) << "the sound is " << lag / 44.1 << " ms off the picture";
+    expectSoundAt("sync.mp4", 60050);
+}
+
+// For a video site: 16:9, the 4:3 picture drawn at the frame's height and centred between black bands, a key
+// frame every two seconds, 48 kHz stereo, the index before the media, and the sound where the picture is.
+TEST(Capture, AVideoSiteFrameCentresThePictureBetweenBlackBandsWithTheSoundInStep) {
+    std::filesystem::remove("site.mp4");
+    std::filesystem::remove_all("site-picture");
+    // From 2013 ms at 20 fps the first frame is at 2050 ms, a title card.
+    ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture site.mp4 --video-site 720 --from 2013 --to 4513 --fps 20 2>/dev/null"), 0);
+    ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture site-picture/ --size 960x720 --from 2013 --to 2063 --fps 20 2>/dev/null"), 0);
+    std::string video = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,pix_fmt "
+                            "-of default=noprint_wrappers=1 site.mp4");
+    EXPECT_NE(video.find("width=1280\nheight=720\npix_fmt=yuv420p"), std::string::npos) << video;
+    std::string audio = run("ffprobe -v error -select_streams a -show_entries stream=codec_name,sample_rate,channels "
+                            "-of default=noprint_wrappers=1 site.mp4");
+    EXPECT_NE(audio.find("codec_name=aac\nsample_rate=48000\nchannels=2"), std::string::npos) << audio;
+    std::string keys = run("ffprobe -v error -select_streams v -skip_frame nokey -show_entries frame=pts_time "
+                           "-of default=noprint_wrappers=1 site.mp4");
+    EXPECT_EQ(keys, "pts_time=0.000000\npts_time=2.000000\n");
+    std::ifstream file("site.mp4", std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(&head[0], static_cast<std::streamsize>(head.size()));
+    EXPECT_LT(head.find("moov"), head.find("mdat")) << "the index comes first";
+
+    ASSERT_EQ(status("ffmpeg -v error -y -i site.mp4 -frames:v 1 site-first.png"), 0);
+    Picture frame, picture;
+    ASSERT_TRUE(readPng("site-first.png", frame));
+    ASSERT_TRUE(readPng("site-picture/frame000000.png", picture));
+    ASSERT_EQ(frame.width, 1280);
+    long lit = 0, lightInBands = 0;
+    double difference = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            for (int c = 0; c < 3; ++c) {
+                bool inPicture = x >= 160 && x < 1120;
+                if (!inPicture) lightInBands += frame.at(x, y)[c] > 2;
+                if (!inPicture) continue;
+                difference += std::abs(frame.at(x, y)[c] - picture.at(x - 160, y)[c]);
+                lit += picture.at(x - 160, y)[c] > 40;
+            }
+    EXPECT_GT(lit, 10000) << "the title card shows something to compare";
+    EXPECT_EQ(lightInBands, 0);
+    EXPECT_LT(difference / (960 * 720 * 3), 2.0) << "the picture is the 960x720 frame, centred";
+    expectSoundAt("site.mp4", 2050);
 }
 
 // A stop signal ends the recording with a message, 128 + N and a file that plays the frames made so far.

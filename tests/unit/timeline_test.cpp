@@ -53,6 +53,14 @@ TEST_P(ScheduleBounds, EveryBoundBelongsToTheLaterWindow) {
 }
 INSTANTIATE_TEST_SUITE_P(Clock, ScheduleBounds, ::testing::Values(0u, 0u - 5000u));
 
+// Reports and the benchmark name frames by scene: each scene is whole windows, the strobe's four as one.
+TEST(Schedule, NamedScenesFollowTheWindows) {
+    const int sceneOfWindow[SCHEDULE_WINDOWS + 1] = {-1, 0, 1, 2, 2, 2, 2, 3, 4, 5, 6, 7, 8};
+    for (const Bound& b : bounds) EXPECT_EQ(sceneAt(b.ms), sceneOfWindow[b.window]) << "at " << b.ms << " ms";
+    for (int i = 1; i < SCENE_COUNT; ++i) EXPECT_EQ(sceneSpans[i].from, sceneSpans[i - 1].to) << sceneSpans[i].name;
+    EXPECT_EQ(sceneSpans[0].from, 0u);
+}
+
 TEST(Schedule, StrobeClearsTwiceAndItsLastColourStaysForTheRestOfTheRun) {
     gldouble::reset();
     useVirtualClock(1000);
