@@ -96,8 +96,7 @@ int runBench(const DemoOptions& o) {
                 startupProfile.textures, startupProfile.clouds, startupProfile.displayList, startupProfile.galaxy,
                 startupProfile.total + firstFrameMs);
 
-    std::printf("\n%-12s %8s %10s %10s %10s %12s\n", "scene", "frames", "median ms", "p95 ms", "fps (p95)",
-                "loop fps");
+    std::printf("\n%-12s %8s %10s %10s %10s %12s\n", "scene", "frames", "median ms", "p95 ms", "fps (p95)", "loop fps");
     const SceneSpan* slowest = nullptr;
     double slowestP95 = 0;
     for (const SceneSpan& scene : sceneSpans) {

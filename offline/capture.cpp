@@ -56,11 +56,14 @@ bool startEncoder(const DemoOptions& o, const VideoLayout& v, uint32_t firstFram
     std::string music = assetPath(musicFile);
     char seek[32];
     std::snprintf(seek, sizeof seek, "%.3f", firstFrameMs / 1000.0);
-    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
-                                     "-pix_fmt", "rgb24", "-s", size, "-framerate", rate, "-i", "pipe:0"};
+    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+                                     "-f",     "rawvideo",     "-pix_fmt",  "rgb24", "-s",
+                                     size,     "-framerate",   rate,        "-i",    "pipe:0"};
     bool withMusic = target && isFile(music);
-    if (withMusic) args.insert(args.end(), {"-ss", seek, "-i", music});
-    else if (target) std::fprintf(stderr, "wabbalon: %s not found: the video will have no sound\n", music.c_str());
+    if (withMusic)
+        args.insert(args.end(), {"-ss", seek, "-i", music});
+    else if (target)
+        std::fprintf(stderr, "wabbalon: %s not found: the video will have no sound\n", music.c_str());
     // The conversion uses the BT.601 matrix at any size: the file says so, or players would take HD for BT.709.
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt", "yuv420p",
                              "-colorspace", "smpte170m"});
@@ -155,8 +158,10 @@ void consumeFrames(const FrameConsumer& consume) {
             index = filledFrames.front();
             filledFrames.pop_front();
         }
-        if (!consumerFailed && consume(frames[index].data(), framesConsumed)) ++framesConsumed;
-        else consumerFailed = true;
+        if (!consumerFailed && consume(frames[index].data(), framesConsumed))
+            ++framesConsumed;
+        else
+            consumerFailed = true;
         {
             std::lock_guard<std::mutex> hold(handLock);
             emptyFrames.push_back(index);
@@ -189,9 +194,8 @@ bool handOver(const VideoLayout& v) {
 // Draws the run-up frames, then the recorded ones, reading each back while the next is drawn and handing
 // them to consume on a thread of its own. Returns the frames consumed; failed tells whether reading or
 // consuming failed. A stop signal ends the drawing; the frames already drawn are still consumed.
-uint64_t recordFrames(const VideoLayout& v, const std::vector<uint32_t>& runUp,
-                      const std::vector<uint32_t>& times, const FrameConsumer& consume, bool showingProgress,
-                      bool& failed) {
+uint64_t recordFrames(const VideoLayout& v, const std::vector<uint32_t>& runUp, const std::vector<uint32_t>& times,
+                      const FrameConsumer& consume, bool showingProgress, bool& failed) {
     // The bands are never written: black once, black for good.
     frames.assign(FRAMES_IN_HAND, std::vector<unsigned char>(static_cast<size_t>(v.frameWidth) * v.frameHeight * 3));
     filledFrames.clear();
@@ -257,8 +261,10 @@ int runCapture(const DemoOptions& o) {
     VideoLayout v = videoLayout(o);
     // Checked before the run-up: the encoder's 4:2:0 colour planes would refuse the size only at the end.
     if (!toFolder && (v.frameWidth % 2 || v.frameHeight % 2)) {
-        std::fprintf(stderr, "wabbalon: a video needs an even width and height, not %dx%d; "
-                             "or give a folder ending in / to get PNG frames\n", v.frameWidth, v.frameHeight);
+        std::fprintf(stderr,
+                     "wabbalon: a video needs an even width and height, not %dx%d; "
+                     "or give a folder ending in / to get PNG frames\n",
+                     v.frameWidth, v.frameHeight);
         return 1;
     }
     if (toFolder && !makeFolder(o.captureTarget)) {
@@ -287,8 +293,8 @@ int runCapture(const DemoOptions& o) {
         return writeToProcess(encoder, frame, frameBytes);
     };
     bool failed = false;
-    uint64_t written = recordFrames(v, frameTimes(0, first, o.fps),
-                                    frameTimes(first, total, o.fps), toFolder ? toPng : toEncoder, true, failed);
+    uint64_t written = recordFrames(v, frameTimes(0, first, o.fps), frameTimes(first, total, o.fps),
+                                    toFolder ? toPng : toEncoder, true, failed);
     closeDemoWindow();
 
     bool encoderFailed = false;

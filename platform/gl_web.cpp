@@ -27,8 +27,17 @@ struct TextureObject {
     GLenum wrapT = GL_REPEAT;
 };
 
-enum ListOpKind { LIST_ENABLE, LIST_DISABLE, LIST_BIND_TEXTURE, LIST_TEXTURE_MODE, LIST_BLEND_FUNC, LIST_DEPTH_FUNC,
-                  LIST_COLOUR, LIST_TEX_COORD, LIST_MESH };
+enum ListOpKind {
+    LIST_ENABLE,
+    LIST_DISABLE,
+    LIST_BIND_TEXTURE,
+    LIST_TEXTURE_MODE,
+    LIST_BLEND_FUNC,
+    LIST_DEPTH_FUNC,
+    LIST_COLOUR,
+    LIST_TEX_COORD,
+    LIST_MESH
+};
 
 // One compiled call; a mesh op draws first..first + count of the list's mesh.
 struct ListOp {
@@ -166,17 +175,13 @@ static DrawState currentDrawState(PrimitiveClass primitive) {
     return state;
 }
 
-static void emit(const BatchVertex& vertex) {
-    (compilingList ? compiledVertices : batch).push_back(vertex);
-}
+static void emit(const BatchVertex& vertex) { (compilingList ? compiledVertices : batch).push_back(vertex); }
 
 // Quads split along the diagonal from their second vertex to their fourth, as Mesa splits them.
 static void addVertex(const BatchVertex& vertex) {
     ++primitiveVertexCount;
     switch (primitiveMode) {
-    case GL_TRIANGLES:
-        emit(vertex);
-        break;
+    case GL_TRIANGLES: emit(vertex); break;
     case GL_QUADS:
         primitiveVertices[primitiveFill++] = vertex;
         if (primitiveFill < 4) break;
@@ -192,8 +197,7 @@ static void addVertex(const BatchVertex& vertex) {
         }
         primitiveVertices[1] = vertex;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -279,9 +283,7 @@ static void setCapability(GLenum cap, bool on) {
         flushBatch();
         scissorTesting = on;
         break;
-    default:
-        unsupported("capability " + hex(cap));
-        return;
+    default: unsupported("capability " + hex(cap)); return;
     }
     if (cap == GL_SCISSOR_TEST) applyScissor();
 }
@@ -302,12 +304,17 @@ static bool compileOp(ListOpKind kind, GLenum value, GLenum value2 = 0) {
 
 static bool isBlendFactor(GLenum factor) {
     switch (factor) {
-    case GL_ZERO: case GL_ONE: case GL_SRC_COLOR: case GL_ONE_MINUS_SRC_COLOR: case GL_DST_COLOR:
-    case GL_ONE_MINUS_DST_COLOR: case GL_SRC_ALPHA: case GL_ONE_MINUS_SRC_ALPHA: case GL_DST_ALPHA:
-    case GL_ONE_MINUS_DST_ALPHA:
-        return true;
-    default:
-        return false;
+    case GL_ZERO:
+    case GL_ONE:
+    case GL_SRC_COLOR:
+    case GL_ONE_MINUS_SRC_COLOR:
+    case GL_DST_COLOR:
+    case GL_ONE_MINUS_DST_COLOR:
+    case GL_SRC_ALPHA:
+    case GL_ONE_MINUS_SRC_ALPHA:
+    case GL_DST_ALPHA:
+    case GL_ONE_MINUS_DST_ALPHA: return true;
+    default: return false;
     }
 }
 
@@ -681,10 +688,14 @@ void glTexParameteri(GLenum target, GLenum name, GLint value) {
     const bool mipmapFilter = v == GL_NEAREST_MIPMAP_NEAREST || v == GL_LINEAR_MIPMAP_NEAREST ||
                               v == GL_NEAREST_MIPMAP_LINEAR || v == GL_LINEAR_MIPMAP_LINEAR;
     const bool wrap = v == GL_REPEAT || v == GL_CLAMP_TO_EDGE;
-    if (name == GL_TEXTURE_MIN_FILTER && (filter || mipmapFilter)) texture.minFilter = v;
-    else if (name == GL_TEXTURE_MAG_FILTER && filter) texture.magFilter = v;
-    else if (name == GL_TEXTURE_WRAP_S && wrap) texture.wrapS = v;
-    else if (name == GL_TEXTURE_WRAP_T && wrap) texture.wrapT = v;
+    if (name == GL_TEXTURE_MIN_FILTER && (filter || mipmapFilter))
+        texture.minFilter = v;
+    else if (name == GL_TEXTURE_MAG_FILTER && filter)
+        texture.magFilter = v;
+    else if (name == GL_TEXTURE_WRAP_S && wrap)
+        texture.wrapS = v;
+    else if (name == GL_TEXTURE_WRAP_T && wrap)
+        texture.wrapT = v;
     else {
         unsupported("texture parameter " + hex(name) + " = " + hex(v));
         return;
@@ -699,9 +710,12 @@ void glPixelStorei(GLenum name, GLint value) {
         recordError(GL_INVALID_VALUE);
         return;
     }
-    if (name == GL_UNPACK_ALIGNMENT) unpackAlignment = value;
-    else if (name == GL_PACK_ALIGNMENT) packAlignment = value;
-    else unsupported("pixel storage setting " + hex(name));
+    if (name == GL_UNPACK_ALIGNMENT)
+        unpackAlignment = value;
+    else if (name == GL_PACK_ALIGNMENT)
+        packAlignment = value;
+    else
+        unsupported("pixel storage setting " + hex(name));
 }
 
 void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
@@ -869,8 +883,8 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
     cross(forward, up, side);
     normalise(side);
     cross(side, forward, up);
-    const Matrix turn = {{side[0], up[0], -forward[0], 0, side[1], up[1], -forward[1], 0,
-                          side[2], up[2], -forward[2], 0, 0, 0, 0, 1}};
+    const Matrix turn = {
+        {side[0], up[0], -forward[0], 0, side[1], up[1], -forward[1], 0, side[2], up[2], -forward[2], 0, 0, 0, 0, 1}};
     Matrix& active = changeActiveMatrix();
     active = multiply(active, turn);
     glTranslatef(static_cast<float>(-eyeX), static_cast<float>(-eyeY), static_cast<float>(-eyeZ));

@@ -21,7 +21,7 @@ struct DrawState {
     uint32_t textureMode = 0; // GL_REPLACE or GL_MODULATE when textured
     uint32_t blendSource = 0; // both 0: blending off
     uint32_t blendDestination = 0;
-    uint32_t depthFunc = 0;   // 0: depth test off
+    uint32_t depthFunc = 0; // 0: depth test off
     PrimitiveClass primitive = PRIMITIVE_TRIANGLES;
 };
 
@@ -51,8 +51,7 @@ void backendViewport(int x, int y, int width, int height);
 void backendScissor(bool enabled, int x, int y, int width, int height);
 // Level 0 of texture, three bytes a pixel, rows starting on multiples of alignment.
 void backendTextureImage(uint32_t texture, int width, int height, int alignment, const void* rgb);
-void backendTextureParameters(uint32_t texture, uint32_t minFilter, uint32_t magFilter, uint32_t wrapS,
-                              uint32_t wrapT);
+void backendTextureParameters(uint32_t texture, uint32_t minFilter, uint32_t magFilter, uint32_t wrapS, uint32_t wrapT);
 // Four bytes a pixel, rows packed, bottom row first.
 void backendReadPixels(int x, int y, int width, int height, unsigned char* rgba);
 

@@ -89,8 +89,7 @@ bool processEnded(ChildProcess& child, int& status) {
 int waitForProcess(ChildProcess& child) {
     int raw = 0;
     pid_t done;
-    while ((done = waitpid(static_cast<pid_t>(child.process), &raw, 0)) < 0 && errno == EINTR) {
-    }
+    while ((done = waitpid(static_cast<pid_t>(child.process), &raw, 0)) < 0 && errno == EINTR) {}
     return done < 0 ? -1 : exitStatus(raw);
 }
 

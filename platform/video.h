@@ -34,13 +34,13 @@ void destroyDemoWindow();
 bool demoWindowExists();
 bool glContextExists();
 void showAndFocusWindow();
-void swapDemoBuffers(); // presents the drawn frame, scaled when presentingScaled()
+void swapDemoBuffers();                     // presents the drawn frame, scaled when presentingScaled()
 void drawableSize(int& width, int& height); // in pixels, more than the window has points on dense screens
-void toggleFullscreen(); // between the window and full screen, both ways
+void toggleFullscreen();                    // between the window and full screen, both ways
 
 enum WindowEventKind {
     WINDOW_EVENT_OTHER,
-    WINDOW_EVENT_QUIT, // window closed, or a stop signal
+    WINDOW_EVENT_QUIT,    // window closed, or a stop signal
     WINDOW_EVENT_RESIZED, // width and height: the drawable size in pixels
     WINDOW_EVENT_MINIMISED,
     WINDOW_EVENT_RESTORED,

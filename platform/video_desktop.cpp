@@ -50,7 +50,8 @@ bool videoInit() {
     // SDL falls back to drawing off-screen when there is no display: a demo nobody sees, unless asked for.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (headlessVideoDriver() && !(asked && std::strstr(asked, SDL_GetCurrentVideoDriver()))) {
-        std::fprintf(stderr, "wabbalon: no display: neither DISPLAY nor WAYLAND_DISPLAY names one that can be opened\n");
+        std::fprintf(stderr,
+                     "wabbalon: no display: neither DISPLAY nor WAYLAND_DISPLAY names one that can be opened\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         displayMissing = true;
         return false;
@@ -134,10 +135,10 @@ bool createDemoWindow(const char* title, int width, int height, bool fullscreen,
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // SDL takes sizes as minimums, so the closest format is found by asking for less until one exists.
     pixelFormatFound = stepDownDepthBits(depthBits, [&](int depth) {
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
-        window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
-        return window != nullptr;
-    }) != 0;
+                           SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+                           window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
+                           return window != nullptr;
+                       }) != 0;
     if (!window) window = SDL_CreateWindow(title, x, y, width, height, flags);
     return window != nullptr;
 }

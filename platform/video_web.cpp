@@ -49,8 +49,10 @@ bool noDisplayReported() { return false; }
 // A 24-bit screen stores 32 bits a pixel.
 void readDesktopColourBits(int& bitsPerPixel) {
     int depth = EM_ASM_INT({ return screen.colorDepth || 0; });
-    if (depth >= 24) bitsPerPixel = 32;
-    else if (depth > 0) bitsPerPixel = depth;
+    if (depth >= 24)
+        bitsPerPixel = 32;
+    else if (depth > 0)
+        bitsPerPixel = depth;
 }
 
 // Full screen is the page's, asked for by the click that starts the demo; the display mode never changes.
@@ -106,9 +108,7 @@ bool makeGlContextCurrent() {
     return startWebGlBackend();
 }
 
-bool releaseGlContext() {
-    return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS;
-}
+bool releaseGlContext() { return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS; }
 
 void deleteGlContext() {
     emscripten_webgl_destroy_context(context);
@@ -130,9 +130,10 @@ void drawableSize(int& width, int& height) { emscripten_get_canvas_element_size(
 
 void toggleFullscreen() {
     EM_ASM({
-        if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
+        if (document.fullscreenElement)
+            document.exitFullscreen().catch(function(){});
         else if (document.documentElement.requestFullscreen)
-            document.documentElement.requestFullscreen().catch(function() {});
+            document.documentElement.requestFullscreen().catch(function(){});
     });
 }
 

@@ -59,9 +59,9 @@ struct Mesh {
     GLenum indexType; // 0: not drawable
 };
 
-static std::vector<Mesh> meshes;            // mesh handle - 1 to its buffers
-static bool wideIndices = false;            // 32-bit indices: WebGL 2, or WebGL 1's extension
-static std::vector<GLuint> textureObjects;  // the layer's texture name to WebGL's
+static std::vector<Mesh> meshes;           // mesh handle - 1 to its buffers
+static bool wideIndices = false;           // 32-bit indices: WebGL 2, or WebGL 1's extension
+static std::vector<GLuint> textureObjects; // the layer's texture name to WebGL's
 static GLuint boundBuffer = 0;
 static bool colourArrayOn = true;
 static bool blendOn = false, depthOn = false;
@@ -127,8 +127,10 @@ static void pointAttributes(size_t offset) {
 
 static void useColourArray(bool on) {
     if (on == colourArrayOn) return;
-    if (on) emscripten_glEnableVertexAttribArray(ATTRIBUTE_COLOUR);
-    else emscripten_glDisableVertexAttribArray(ATTRIBUTE_COLOUR);
+    if (on)
+        emscripten_glEnableVertexAttribArray(ATTRIBUTE_COLOUR);
+    else
+        emscripten_glDisableVertexAttribArray(ATTRIBUTE_COLOUR);
     colourArrayOn = on;
 }
 
@@ -145,13 +147,16 @@ static void bindTexture(GLuint texture) {
 }
 
 static void setCapability(GLenum cap, bool on) {
-    if (on) emscripten_glEnable(cap);
-    else emscripten_glDisable(cap);
+    if (on)
+        emscripten_glEnable(cap);
+    else
+        emscripten_glDisable(cap);
 }
 
 static void apply(const DrawState& state, const float transform[16]) {
-    const int program = !state.texture ? PROGRAM_COLOUR : state.textureMode == GL_REPLACE ? PROGRAM_REPLACE
-                                                                                          : PROGRAM_MODULATE;
+    const int program = !state.texture                    ? PROGRAM_COLOUR
+                        : state.textureMode == GL_REPLACE ? PROGRAM_REPLACE
+                                                          : PROGRAM_MODULATE;
     if (program != appliedProgram) {
         emscripten_glUseProgram(programs[program]);
         appliedProgram = program;
@@ -206,8 +211,10 @@ uint32_t backendStoreMesh(const BatchVertex* vertices, size_t vertexCount, const
         mesh.indexType = GL_UNSIGNED_INT;
         emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCount * 4, indices, GL_STATIC_DRAW);
     } else {
-        emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "wabbalon: a mesh of %zu vertices needs 32-bit indices, which "
-                       "this browser's WebGL lacks: it is not drawn", vertexCount);
+        emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN,
+                       "wabbalon: a mesh of %zu vertices needs 32-bit indices, which "
+                       "this browser's WebGL lacks: it is not drawn",
+                       vertexCount);
         mesh.indexType = 0;
     }
     meshes.push_back(mesh);

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "app/demo.h"
-#include "app/virtual_clock.h"
 #include "app/options.h"
+#include "app/virtual_clock.h"
 #include "app/window.h"
 #include "platform/files.h"
 #include "platform/gl.h"
@@ -28,7 +28,11 @@ static uint64_t shotFrames = 0;
 static void endDemo() {
     emscripten_cancel_main_loop();
     int status = finishDemo();
-    EM_ASM({ if (Module['demoEnded']) Module['demoEnded']($0); }, status);
+    EM_ASM(
+        {
+            if (Module['demoEnded']) Module['demoEnded']($0);
+        },
+        status);
 }
 
 static void demoTurn() {
@@ -44,8 +48,11 @@ static void shotTurn() {
     const double turnEnds = emscripten_get_now() + SHOT_TURN_MS;
     while (shotFrame < shotFrames && emscripten_get_now() < turnEnds) renderFrameAt(frameTime(shotFrame++, shotFps));
     glDisable(GL_SCISSOR_TEST);
-    EM_ASM({ if (Module['shotProgress']) Module['shotProgress']($0, $1); }, static_cast<double>(shotFrame),
-           static_cast<double>(shotFrames));
+    EM_ASM(
+        {
+            if (Module['shotProgress']) Module['shotProgress']($0, $1);
+        },
+        static_cast<double>(shotFrame), static_cast<double>(shotFrames));
     if (shotFrame < shotFrames) return;
     renderFrameAt(shotAt);
     glFlush();
@@ -56,7 +63,7 @@ static void shotTurn() {
 static int startShot(int argc, char** argv) {
     int64_t at = -1, fps = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
-        bool ok = std::strcmp(argv[i], "--at") == 0   ? parseNumber(argv[i + 1], 170000, at)
+        bool ok = std::strcmp(argv[i], "--at") == 0    ? parseNumber(argv[i + 1], 170000, at)
                   : std::strcmp(argv[i], "--fps") == 0 ? parseNumber(argv[i + 1], 1000, fps) && fps > 0
                                                        : false;
         if (!ok) {
@@ -73,8 +80,10 @@ static int startShot(int argc, char** argv) {
     // The frames before the moment: every n with frameTime(n) < at.
     shotFrames = (static_cast<uint64_t>(at) * static_cast<uint64_t>(fps) + 999) / 1000;
     if (shotFrames > MAX_RUN_UP_FRAMES) {
-        std::fprintf(stderr, "wabbalon: --at %ld --fps %ld needs %llu earlier frames, more than %llu: choose a lower "
-                     "rate or an earlier moment\n", at, fps, static_cast<unsigned long long>(shotFrames),
+        std::fprintf(stderr,
+                     "wabbalon: --at %ld --fps %ld needs %llu earlier frames, more than %llu: choose a lower "
+                     "rate or an earlier moment\n",
+                     at, fps, static_cast<unsigned long long>(shotFrames),
                      static_cast<unsigned long long>(MAX_RUN_UP_FRAMES));
         return 2;
     }
@@ -89,7 +98,9 @@ int main(int argc, char** argv) {
     if (argc > 1) return startShot(argc, argv);
     // A failed start-up has closed what it opened and shown why.
     if (!startDemo()) {
-        EM_ASM({ if (Module['demoEnded']) Module['demoEnded'](1); });
+        EM_ASM({
+            if (Module['demoEnded']) Module['demoEnded'](1);
+        });
         return 1;
     }
     emscripten_set_main_loop(demoTurn, 0, 0);

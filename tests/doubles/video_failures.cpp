@@ -10,8 +10,8 @@ static bool fails(unsigned step) { return (failingSteps & step) != 0; }
 
 void setVideoFailures(unsigned steps) { failingSteps = steps; }
 
-#define FAILING_STEP(mangled, step, parameters, arguments)                                                    \
-    extern "C" bool __real_##mangled parameters;                                                              \
+#define FAILING_STEP(mangled, step, parameters, arguments)                                                             \
+    extern "C" bool __real_##mangled parameters;                                                                       \
     extern "C" bool __wrap_##mangled parameters { return !fails(step) && __real_##mangled arguments; }
 
 FAILING_STEP(_Z16createDemoWindowPKciibii, VIDEO_WINDOW,

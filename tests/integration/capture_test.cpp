@@ -41,8 +41,8 @@ std::vector<float> decodeMono(const std::string& path) {
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8) /
-                          32768.0f);
+        samples.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8) / 32768.0f);
     std::filesystem::remove(raw);
     return samples;
 }
@@ -70,9 +70,12 @@ size_t bestMatch(const std::vector<float>& reference, const std::vector<float>& 
 
 TEST(Capture, AShortSpanBecomesAVideoWithPictureAndSoundOfTheRightLength) {
     std::filesystem::remove("span.mp4");
-    ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture span.mp4 --from 49000 --to 51000 --fps 30 --size 320x240 2>/dev/null"), 0);
-    std::string video = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate,nb_frames "
-                            "-of default=noprint_wrappers=1 span.mp4");
+    ASSERT_EQ(status(std::string(WABBALON_EXE) +
+                     " --capture span.mp4 --from 49000 --to 51000 --fps 30 --size 320x240 2>/dev/null"),
+              0);
+    std::string video =
+        run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate,nb_frames "
+            "-of default=noprint_wrappers=1 span.mp4");
     EXPECT_NE(video.find("width=320"), std::string::npos) << video;
     EXPECT_NE(video.find("height=240"), std::string::npos) << video;
     EXPECT_NE(video.find("r_frame_rate=30/1"), std::string::npos) << video;
@@ -93,14 +96,17 @@ void expectSoundAt(const std::string& video, size_t firstFrameMs) {
     ASSERT_GT(soundtrack.size(), (firstFrameMs / 1000 + 2) * 44100) << video;
     const size_t skip = 4410, length = 8820, expected = firstFrameMs * 441 / 10 + skip;
     std::vector<float> probe(recorded.begin() + skip, recorded.begin() + skip + length);
-    long lag = static_cast<long>(bestMatch(soundtrack, probe, expected - 6615, expected + 6615)) - static_cast<long>(expected);
+    long lag =
+        static_cast<long>(bestMatch(soundtrack, probe, expected - 6615, expected + 6615)) - static_cast<long>(expected);
     EXPECT_LE(std::labs(lag), 44) << video << ": the sound is " << lag / 44.1 << " ms off the picture";
 }
 
 // From 60013 ms at 20 fps the first frame is at 60050 ms: the sound must start there too, not at 60013.
 TEST(Capture, TheSoundStartsAtTheFirstRecordedFramesInstant) {
     std::filesystem::remove("sync.mp4");
-    ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture sync.mp4 --from 60013 --to 61013 --fps 20 --size 64x48 2>/dev/null"), 0);
+    ASSERT_EQ(status(std::string(WABBALON_EXE) +
+                     " --capture sync.mp4 --from 60013 --to 61013 --fps 20 --size 64x48 2>/dev/null"),
+              0);
     expectSoundAt("sync.mp4", 60050);
 }
 
@@ -110,8 +116,12 @@ TEST(Capture, AVideoSiteFrameCentresThePictureBetweenBlackBandsWithTheSoundInSte
     std::filesystem::remove("site.mp4");
     std::filesystem::remove_all("site-picture");
     // From 2013 ms at 20 fps the first frame is at 2050 ms, a title card.
-    ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture site.mp4 --video-site 720 --from 2013 --to 4513 --fps 20 2>/dev/null"), 0);
-    ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture site-picture/ --size 960x720 --from 2013 --to 2063 --fps 20 2>/dev/null"), 0);
+    ASSERT_EQ(status(std::string(WABBALON_EXE) +
+                     " --capture site.mp4 --video-site 720 --from 2013 --to 4513 --fps 20 2>/dev/null"),
+              0);
+    ASSERT_EQ(status(std::string(WABBALON_EXE) +
+                     " --capture site-picture/ --size 960x720 --from 2013 --to 2063 --fps 20 2>/dev/null"),
+              0);
     std::string video = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,pix_fmt "
                             "-of default=noprint_wrappers=1 site.mp4");
     EXPECT_NE(video.find("width=1280\nheight=720\npix_fmt=yuv420p"), std::string::npos) << video;
@@ -161,9 +171,10 @@ TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
         // The signal goes once the progress line shows that frames reach the encoder, however slow the start.
         std::string script = std::string(WABBALON_EXE) + " --capture " + name + ".mp4 --fps 30 --size 160x120 2>" +
                              name + ".log & pid=$!; i=0; until grep -q left " + name +
-                             ".log || [ $i -ge 1200 ]; do kill -0 $pid || break; sleep 0.1; i=$((i+1)); done; kill -" + c.signal +
-                             " $pid; wait $pid; echo $? >" + name + ".status";
-        ASSERT_EQ(status("timeout -s KILL 180 sh -c '" + script + "'"), 0) << "the recording did not stop: " << c.signal;
+                             ".log || [ $i -ge 1200 ]; do kill -0 $pid || break; sleep 0.1; i=$((i+1)); done; kill -" +
+                             c.signal + " $pid; wait $pid; echo $? >" + name + ".status";
+        ASSERT_EQ(status("timeout -s KILL 180 sh -c '" + script + "'"), 0)
+            << "the recording did not stop: " << c.signal;
         std::ifstream statusFile(name + ".status"), logFile(name + ".log");
         int exitStatus = -1;
         statusFile >> exitStatus;
@@ -171,7 +182,8 @@ TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
         std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
         EXPECT_NE(log.find("stopped; " + name + ".mp4 holds the first"), std::string::npos) << log;
         std::string video = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                "stream=nb_read_frames -of csv=p=0 " + name + ".mp4");
+                                "stream=nb_read_frames -of csv=p=0 " +
+                                name + ".mp4");
         EXPECT_GT(std::atoi(video.c_str()), 0) << c.signal << ": frames decode from the file: " << video;
     }
 }
@@ -204,7 +216,8 @@ CaptureRun capture(const std::string& folder, const std::string& args) {
     std::filesystem::create_directories(folder);
     std::string log = std::filesystem::absolute(folder + ".log").string();
     CaptureRun run;
-    run.status = status("cd '" + folder + "' && " + WABBALON_EXE + " --capture " + args + " >/dev/null 2>'" + log + "'");
+    run.status =
+        status("cd '" + folder + "' && " + WABBALON_EXE + " --capture " + args + " >/dev/null 2>'" + log + "'");
     std::ifstream in(log);
     run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return run;
@@ -230,7 +243,8 @@ TEST(Capture, OutputNamesLikeOptionsOrProtocolsBecomeFiles) {
         CaptureRun made = capture("names", std::string("'") + name + "' --from 50400 --to 50800 --fps 25 --size 64x48");
         EXPECT_EQ(made.status, 0) << name << ": " << made.log;
         std::string video = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height "
-                                "-of default=noprint_wrappers=1 'file:names/" + std::string(name) + "'");
+                                "-of default=noprint_wrappers=1 'file:names/" +
+                                std::string(name) + "'");
         EXPECT_NE(video.find("width=64"), std::string::npos) << name << ": " << video;
     }
 }
@@ -247,7 +261,8 @@ TEST(Capture, TheEncoderStartsWithTheDefaultSigpipeAction) {
     std::filesystem::permissions("standin/ffmpeg", std::filesystem::perms::owner_all);
     std::string path = std::filesystem::absolute("standin").string() + ":" + std::getenv("PATH");
     ASSERT_EQ(status("PATH='" + path + "' " + WABBALON_EXE +
-                     " --capture standin.mp4 --from 50400 --to 50480 --fps 25 --size 64x48 2>/dev/null"), 0);
+                     " --capture standin.mp4 --from 50400 --to 50480 --fps 25 --size 64x48 2>/dev/null"),
+              0);
     std::ifstream in("standin/ignored");
     std::string label, mask;
     ASSERT_TRUE(in >> label >> mask) << "the stand-in encoder did not run";

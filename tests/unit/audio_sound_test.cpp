@@ -333,7 +333,8 @@ TEST_F(DiskOutput, TwoStreamsAreSummedAndClipped) {
     ASSERT_GE(out.size(), end);
     bool clipped = false;
     for (size_t k = startA; k < end; ++k) {
-        int32_t sum = (k - startA < a.size() ? a[k - startA] : 0) + (k >= startB && k - startB < b.size() ? b[k - startB] : 0);
+        int32_t sum =
+            (k - startA < a.size() ? a[k - startA] : 0) + (k >= startB && k - startB < b.size() ? b[k - startB] : 0);
         clipped = clipped || sum > 32767 || sum < -32768;
         ASSERT_EQ(out[k], std::clamp(sum, -32768, 32767)) << "at sample " << k - startA;
     }
@@ -383,7 +384,8 @@ TEST_F(DiskOutput, OtherRatesAndMonoAreConvertedToTheDeviceFormat) {
     size_t end = out.size();
     while (end > start && out[end - 1] == 0) --end;
     size_t frames = (end - start) / 2;
-    EXPECT_NEAR(static_cast<double>(frames), signal.frames() * 2.0, 64) << "twice as many frames at 44100 Hz, tail included";
+    EXPECT_NEAR(static_cast<double>(frames), signal.frames() * 2.0, 64)
+        << "twice as many frames at 44100 Hz, tail included";
     int crossings = 0, peak = 0;
     for (size_t f = start / 2; f < end / 2; ++f) {
         EXPECT_EQ(out[f * 2], out[f * 2 + 1]) << "mono goes to both sides, frame " << f;

@@ -29,10 +29,9 @@ struct Bound {
 };
 
 const Bound bounds[] = {
-    {0, 1},        {19499, 1},    {19500, 2},    {50499, 2},   {50500, 3},   {50549, 3},
-    {50550, 4},    {50600, 5},    {50650, 6},    {50699, 6},   {50700, 7},   {84999, 7},
-    {85000, 8},    {104999, 8},   {105000, 9},   {119999, 9},  {120000, 10}, {134999, 10},
-    {135000, 11},  {154999, 11},  {155000, 12},  {169999, 12}, {170000, 0},  {4000000000u, 0},
+    {0, 1},       {19499, 1},   {19500, 2},   {50499, 2},   {50500, 3},   {50549, 3},   {50550, 4},  {50600, 5},
+    {50650, 6},   {50699, 6},   {50700, 7},   {84999, 7},   {85000, 8},   {104999, 8},  {105000, 9}, {119999, 9},
+    {120000, 10}, {134999, 10}, {135000, 11}, {154999, 11}, {155000, 12}, {169999, 12}, {170000, 0}, {4000000000u, 0},
 };
 
 class ScheduleBounds : public ::testing::TestWithParam<uint32_t> {};
@@ -112,9 +111,9 @@ TEST(Schedule, PlanetApproachTakes851FramesAndTheCardWaitsFor110Seconds) {
     sceneTextures[TEX_CANARD5] = 77;
     gldouble::clearCalls();
     frameAt(0, 110000);
-    std::vector<std::string> card = {"glClear",  "glLoadIdentity", "glRotatef",    "glTranslatef", "glBindTexture",
-                                     "glBegin",  "glTexCoord2f",  "glVertex3f",    "glTexCoord2f", "glVertex3f",
-                                     "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f",   "glEnd"};
+    std::vector<std::string> card = {"glClear",      "glLoadIdentity", "glRotatef",    "glTranslatef", "glBindTexture",
+                                     "glBegin",      "glTexCoord2f",   "glVertex3f",   "glTexCoord2f", "glVertex3f",
+                                     "glTexCoord2f", "glVertex3f",     "glTexCoord2f", "glVertex3f",   "glEnd"};
     EXPECT_EQ(gldouble::names(), card);
     EXPECT_EQ(gldouble::calls()[2].args, (std::vector<double>{-180, 0, 0, 1}));
     EXPECT_EQ(gldouble::calls()[3].args, (std::vector<double>{0, 0, -2}));

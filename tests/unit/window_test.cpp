@@ -21,7 +21,8 @@ const char* const modeWarning =
 
 const FailureCase failureCases[] = {
     {VIDEO_INIT, false, {"l'enregistrement de la classe pour la fenetre a échoué"}},
-    {VIDEO_FULLSCREEN_FIRST | VIDEO_FULLSCREEN_SECOND, true,
+    {VIDEO_FULLSCREEN_FIRST | VIDEO_FULLSCREEN_SECOND,
+     true,
      {modeWarning, "Désolé mais la il va falloir acheter une vraie carte vidéo."}},
     {VIDEO_WINDOW, false, {"La création de la fenetre a échoué."}},
     {VIDEO_DRAWABLE, false, {"Le Device Context ne peut être créé."}},
@@ -95,7 +96,8 @@ TEST(OpenDemoWindow, WithoutFramebufferObjectsTheViewportFollowsTheWindowFromThe
     demoWindowProc(first);
     EXPECT_EQ(gldouble::state().viewport[2], width);
     EXPECT_EQ(gldouble::state().viewport[3], height);
-    EXPECT_EQ(gldouble::callsNamed("gluPerspective").back().args[1], static_cast<float>(width) / static_cast<float>(height));
+    EXPECT_EQ(gldouble::callsNamed("gluPerspective").back().args[1],
+              static_cast<float>(width) / static_cast<float>(height));
     closeDemoWindow();
 }
 
@@ -174,8 +176,8 @@ TEST(DemoWindowProc, OnlyMinimisingClearsTheActiveFlag) {
         bool active;
     };
     const Step steps[] = {
-        {WINDOW_EVENT_OTHER, true},     {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_OTHER, false},
-        {WINDOW_EVENT_RESTORED, true},  {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_RESTORED, true},
+        {WINDOW_EVENT_OTHER, true},    {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_OTHER, false},
+        {WINDOW_EVENT_RESTORED, true}, {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_RESTORED, true},
     };
     activeFlag = true;
     for (const Step& s : steps) {

@@ -107,10 +107,14 @@ void expectMatrix(const float* actual, const Reference& expected, const char* wh
 // One GL_QUADS square of half size 1 around (x, y, z), texture corners in GL order.
 void quad(float x = 0, float y = 0, float z = 0) {
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex3f(x - 1, y - 1, z);
-    glTexCoord2f(1, 0); glVertex3f(x + 1, y - 1, z);
-    glTexCoord2f(1, 1); glVertex3f(x + 1, y + 1, z);
-    glTexCoord2f(0, 1); glVertex3f(x - 1, y + 1, z);
+    glTexCoord2f(0, 0);
+    glVertex3f(x - 1, y - 1, z);
+    glTexCoord2f(1, 0);
+    glVertex3f(x + 1, y - 1, z);
+    glTexCoord2f(1, 1);
+    glVertex3f(x + 1, y + 1, z);
+    glTexCoord2f(0, 1);
+    glVertex3f(x - 1, y + 1, z);
     glEnd();
 }
 
@@ -183,7 +187,9 @@ TEST_F(GlLayer, ABatchIsDrawnWhenWhatItLooksLikeChanges) {
     const auto none = [] {};
     const auto lineLoop = [] {
         glBegin(GL_LINE_LOOP);
-        glVertex3f(0, 0, 0); glVertex3f(1, 0, 0); glVertex3f(1, 1, 0);
+        glVertex3f(0, 0, 0);
+        glVertex3f(1, 0, 0);
+        glVertex3f(1, 1, 0);
         glEnd();
     };
     const Case cases[] = {
@@ -378,7 +384,10 @@ TEST_F(GlLayer, ColourSetInAListIsBakedAndStaysCurrentAfterTheCall) {
          [] {
              glColor3f(1, 0, 0);
              glBegin(GL_QUADS);
-             for (int i = 0; i < 4; ++i) { glTexCoord2f(0, 0); glVertex3f(i, 0, 0); }
+             for (int i = 0; i < 4; ++i) {
+                 glTexCoord2f(0, 0);
+                 glVertex3f(i, 0, 0);
+             }
              glEnd();
          }},
         {"inside the primitive",
@@ -444,8 +453,9 @@ TEST_F(GlLayer, SpheresAreStoredOncePerSliceAndStackCount) {
     // Each point of the grid of rings and slices is kept once (the seam and the poles differ in s).
     EXPECT_EQ(meshVertexCounts[1], 5u * 9);
     for (const BatchVertex& v : meshes[1]) {
-        EXPECT_NEAR(std::sqrt(v.position[0] * v.position[0] + v.position[1] * v.position[1] +
-                              v.position[2] * v.position[2]), 1, 1e-6);
+        EXPECT_NEAR(
+            std::sqrt(v.position[0] * v.position[0] + v.position[1] * v.position[1] + v.position[2] * v.position[2]), 1,
+            1e-6);
         EXPECT_TRUE(v.texCoord[0] >= 0 && v.texCoord[0] <= 1 && v.texCoord[1] >= 0 && v.texCoord[1] <= 1);
     }
     // The poles sit on the axis at z = +1 with t = 1 and at z = -1 with t = 0.
@@ -471,8 +481,9 @@ TEST_F(GlLayer, SpheresAreStoredOncePerSliceAndStackCount) {
         EXPECT_FALSE(draws[i].ownColour);
         EXPECT_EQ(draws[i].colour[3], 0.25f);
         expectMatrix(draws[i].transform,
-                     perspective(45, 4.0 / 3.0, 1, 1000).times(translation(0, 0, -50)).times(
-                         scaling(radius[i], radius[i], radius[i])),
+                     perspective(45, 4.0 / 3.0, 1, 1000)
+                         .times(translation(0, 0, -50))
+                         .times(scaling(radius[i], radius[i], radius[i])),
                      "the sphere's transform");
     }
 }
@@ -539,7 +550,8 @@ TEST_F(GlLayer, UnderAZeroScissorBoxNothingIsSubmittedAndStateEndsTheSame) {
         EXPECT_EQ(std::memcmp(events[i].colour, drawn[i].colour, sizeof drawn[i].colour), 0);
         ASSERT_EQ(events[i].vertices.size(), drawn[i].vertices.size());
         EXPECT_EQ(std::memcmp(events[i].vertices.data(), drawn[i].vertices.data(),
-                              drawn[i].vertices.size() * sizeof(BatchVertex)), 0);
+                              drawn[i].vertices.size() * sizeof(BatchVertex)),
+                  0);
     }
 }
 
@@ -576,9 +588,18 @@ TEST_F(GlLayer, MisuseIsAnErrorAndUnsupportedDrawingIsSaid) {
     };
     const Case cases[] = {
         {"pop of the last matrix", [] { glPopMatrix(); }, GL_STACK_UNDERFLOW, ""},
-        {"33 pushes", [] { for (int i = 0; i < 33; ++i) glPushMatrix(); }, GL_STACK_OVERFLOW, ""},
+        {"33 pushes",
+         [] {
+             for (int i = 0; i < 33; ++i) glPushMatrix();
+         },
+         GL_STACK_OVERFLOW, ""},
         {"glEnd alone", [] { glEnd(); }, GL_INVALID_OPERATION, ""},
-        {"glBegin twice", [] { glBegin(GL_QUADS); glBegin(GL_QUADS); }, GL_INVALID_OPERATION, ""},
+        {"glBegin twice",
+         [] {
+             glBegin(GL_QUADS);
+             glBegin(GL_QUADS);
+         },
+         GL_INVALID_OPERATION, ""},
         {"list 0", [] { glNewList(0, GL_COMPILE); }, GL_INVALID_VALUE, ""},
         {"bad blend factor", [] { glBlendFunc(GL_SRC_ALPHA, GL_TEXTURE_2D); }, GL_INVALID_ENUM, ""},
         {"points",
@@ -605,8 +626,10 @@ TEST_F(GlLayer, MisuseIsAnErrorAndUnsupportedDrawingIsSaid) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(glGetError(), c.error);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the error was not cleared";
-        if (*c.said) EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        else EXPECT_EQ(said, "");
+        if (*c.said)
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        else
+            EXPECT_EQ(said, "");
         EXPECT_TRUE(drawsOfAnyKind().empty());
     }
 }
