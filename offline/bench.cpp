@@ -75,6 +75,8 @@ void printRecordingRates(const DemoOptions& o) {
 } // namespace
 
 int runBench(const DemoOptions& o) {
+    // Each figure as soon as it is measured, also into a pipe or a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int screenWidth = SCREEN_WIDTH, screenHeight = SCREEN_HEIGHT;
     bool screenFound = readScreenSize(screenWidth, screenHeight);
     auto openStart = std::chrono::steady_clock::now();

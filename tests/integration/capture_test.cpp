@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -169,7 +170,8 @@ TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
     const Case cases[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
     for (const Case& c : cases) {
         std::string name = std::string("stopped-") + c.signal;
-        std::filesystem::remove(name + ".mp4");
+        // A log left by an earlier run would show progress before this run has even started.
+        for (const char* extension : {".mp4", ".log", ".status"}) std::filesystem::remove(name + extension);
         // The signal goes once the progress line shows that frames reach the encoder, however slow the start.
         std::string script = std::string(WABBALON_EXE) + " --capture " + name + ".mp4 --fps 30 --size 160x120 2>" +
                              name + ".log & pid=$!; i=0; until grep -q left " + name +

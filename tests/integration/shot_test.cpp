@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,12 +53,13 @@ TEST(Shot, OptionsAreCheckedBeforeAnythingOpens) {
 
 // The report's shape only: times depend on the machine and are never asserted.
 TEST(Bench, NamesTheRendererAndTimesStartUpAndEveryScene) {
-    FILE* pipe = popen((std::string(WABBALON_EXE) + " --bench 2 2>/dev/null").c_str(), "r");
+    FILE* pipe = popen((std::string(WABBALON_EXE) + " --bench 2 2>bench.log").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string report;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) report.append(buffer, n);
-    ASSERT_EQ(pclose(pipe), 0) << report;
+    std::ifstream log("bench.log");
+    ASSERT_EQ(pclose(pipe), 0) << report << std::string(std::istreambuf_iterator<char>(log), {});
 
     std::istringstream lines(report);
     std::string line;
