@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/offline.h"
+#include "app/virtual_clock.h"
 #include "app/window.h"
 #include "assets/scene_assets.h"
 #include "audio/music_player.h"

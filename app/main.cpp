@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/bench.h"
-#include "app/capture.h"
 #include "app/demo.h"
-#include "app/offline.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "offline/bench.h"
+#include "offline/capture.h"
+#include "offline/shot.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/system.h"
 #include "platform/video.h"
 
 int main(int argc, char** argv) {
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     setClientSize(options.width, options.height);
     useBoxProcess();
     if (options.frameClock) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
         fullscreenFlag = false;
         useFrameClock(options.fps);
     }

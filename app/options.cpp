@@ -27,7 +27,8 @@ const char* usageText() {
            "keys: Escape quits, Space pauses and resumes, F11 or Alt+Enter switch between window\n"
            "and full screen\n"
            "exit status: 0 at a normal end, 1 when start-up failed, 2 for a bad option,\n"
-           "128 + N when ended by signal N (130 for Ctrl-C)\n";
+           "128 + N when play or a recording is ended by signal N (130 for Ctrl-C; a recording\n"
+           "keeps the frames made so far)\n";
 }
 
 bool parseNumber(const char* text, long max, long& value) {

@@ -1,20 +1,17 @@
-// Windows bitmap decoding without GDI: the file is mapped read-only, its header converted to the 40-byte form,
+// Windows bitmap decoding without GDI: the file is read whole, its header converted to the 40-byte form,
 // and the pixel data converted through it into a 24-bit surface that is then repacked as red, green, blue.
 #include "assets/dib_image.h"
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/system.h"
 
 bool dibShowErrors = true;
 
@@ -209,16 +206,8 @@ static RgbImage* decodeDib(const uint8_t* file, size_t size, const char*& messag
 RgbImage* loadDibImage(const char* path) {
     const char* message = nullptr;
     RgbImage* image = nullptr;
-    int fd = ::open(assetPath(path).c_str(), O_RDONLY);
-    struct stat info;
-    void* view = MAP_FAILED;
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0)
-        view = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (view != MAP_FAILED) {
-        image = decodeDib(static_cast<const uint8_t*>(view), static_cast<size_t>(info.st_size), message);
-        ::munmap(view, static_cast<size_t>(info.st_size));
-    }
-    if (fd >= 0) ::close(fd);
+    std::vector<unsigned char> file;
+    if (readWholeFile(assetPath(path), file)) image = decodeDib(file.data(), file.size(), message);
     if (image || !dibShowErrors) return image;
     char text[256];
     if (!message) {

@@ -1,26 +1,19 @@
 // Mapping of the demo's Windows-style relative asset paths onto the local file system.
 #include "platform/files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
+#include "platform/system.h"
 
 static std::string dataFolder;
 
 void setDataDir(const std::string& dir) { dataFolder = dir; }
 const std::string& dataDir() { return dataFolder; }
 
-static bool hasDataFolder(const std::string& dir) {
-    struct stat info {};
-    return stat((dir.empty() ? std::string("data") : dir + "/data").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+static bool hasDataFolder(const std::string& dir) { return isFolder(dir.empty() ? std::string("data") : dir + "/data"); }
 
-std::string locateDataDir(const char* executablePath) {
+std::string locateDataDir(const char* programPath) {
     if (hasDataFolder("")) return "";
-    char resolved[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-    std::string exe = length > 0 ? std::string(resolved, static_cast<size_t>(length)) : std::string(executablePath);
+    std::string exe = executablePath();
+    if (exe.empty()) exe = programPath;
     size_t slash = exe.rfind('/');
     if (slash != std::string::npos) {
         std::string folder = exe.substr(0, slash);
@@ -40,4 +33,4 @@ std::string assetPath(const char* path) {
     return mapped;
 }
 
-FILE* openAssetFile(const char* path, const char* mode) { return std::fopen(assetPath(path).c_str(), mode); }
+FILE* openAssetFile(const char* path, const char* mode) { return openFile(assetPath(path), mode); }

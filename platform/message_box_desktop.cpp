@@ -1,21 +1,14 @@
 // Desktop message boxes: SDL's box, shown by a process of the demo's own so that a stop signal can end it.
 #include <SDL.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/stop_signal.h"
 #include "platform/video.h"
-
-extern char** environ;
 
 static const char* const BOX_PROCESS_OPTION = "--message-box";
 static bool boxProcessWanted = false;
@@ -35,6 +28,7 @@ static Uint32 boxFlags(int icon) {
 bool isBoxProcess(int argc, char** argv) { return argc == 5 && std::strcmp(argv[1], BOX_PROCESS_OPTION) == 0; }
 
 int runBoxProcess(int, char** argv) {
+    endWithParent();
     return SDL_ShowSimpleMessageBox(boxFlags(std::atoi(argv[4])), argv[2], argv[3], nullptr) == 0 ? 0 : 1;
 }
 
@@ -43,33 +37,18 @@ void useBoxProcess() { boxProcessWanted = true; }
 // The box process leads a process group of its own: whatever SDL starts to draw the box belongs to it and
 // goes with it when a stop signal comes. Returns whether the box was shown.
 static bool showInBoxProcess(const ShownBox& box) {
-    std::string icon = std::to_string(box.icon);
-    char* args[] = {const_cast<char*>("wabbalon"), const_cast<char*>(BOX_PROCESS_OPTION),
-                    const_cast<char*>(box.caption.c_str()), const_cast<char*>(box.text.c_str()),
-                    const_cast<char*>(icon.c_str()), nullptr};
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, "/proc/self/exe", nullptr, &attributes, args, environ);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return false;
+    ChildProcess child;
+    if (!startProcess({"wabbalon", BOX_PROCESS_OPTION, box.caption, box.text, std::to_string(box.icon)}, PROGRAM_SELF,
+                      false, child))
+        return false;
     for (;;) {
         int status = 0;
-        pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0 && errno != EINTR) return false;
+        if (processEnded(child, status)) return status == 0;
         if (stopSignal()) {
-            kill(-child, SIGKILL);
-            waitpid(child, &status, 0);
+            killProcess(child);
             return true;
         }
-        timespec pause{0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
+        SDL_Delay(10);
     }
 }
 

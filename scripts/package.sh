@@ -12,16 +12,12 @@ case "$*" in
 esac
 
 bash scripts/setup.sh debhelper dpkg-dev libjpeg-dev lintian appstream desktop-file-utils man-db
-# The version is written in four places, which must agree.
+# The build fills the manual page, the metainfo and --version from CMakeLists.txt; Debian's changelog
+# names the version on its own and must agree.
 version=$(sed -n 's/^project(wabbalon VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 packaged=$(dpkg-parsechangelog -S Version)
 if [ "$version" != "$packaged" ]; then
   echo "package.sh: CMakeLists.txt says version $version but debian/changelog says $packaged" >&2
-  exit 1
-fi
-if ! grep -q "^\.TH .*\"wabbalon $version\"" app/wabbalon.6 ||
-   ! grep -q "<release version=\"$version\"" app/*.metainfo.xml; then
-  echo "package.sh: the manual page or the metainfo does not name version $version" >&2
   exit 1
 fi
 out=$PWD/build-deb

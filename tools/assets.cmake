@@ -1,6 +1,8 @@
 # The asset generator (cairo and libjpeg), run at build time to make every texture and model the demo reads.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assetgen/*.cpp)
+set(ASSETGEN_SOURCES canvas.cpp contact_sheet.cpp icons.cpp image.cpp jpeg_writer.cpp lettering.cpp main.cpp models.cpp
+  noise.cpp pictures.cpp textures.cpp)
+list(TRANSFORM ASSETGEN_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/assetgen/)
 add_executable(assetgen ${ASSETGEN_SOURCES})
 target_include_directories(assetgen PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(assetgen PRIVATE PkgConfig::CAIRO JPEG::JPEG)

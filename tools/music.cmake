@@ -2,7 +2,8 @@
 find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
 find_path(MP3LAME_INCLUDE_DIR lame/lame.h REQUIRED)
 
-file(GLOB MUSIC_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/music/*.cpp)
+set(MUSIC_SOURCES arrangement.cpp main.cpp mastering.cpp mp3_encoder.cpp sequencer.cpp synth.cpp)
+list(TRANSFORM MUSIC_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/music/)
 add_executable(compose_music ${MUSIC_SOURCES})
 target_include_directories(compose_music PRIVATE ${MP3LAME_INCLUDE_DIR})
 target_link_libraries(compose_music PRIVATE ${MP3LAME_LIBRARY})

@@ -8,17 +8,15 @@ foreach(needed ${WABBALON_WEB_JPEG}/lib/libjpeg.a ${WABBALON_WEB_ASSETS}/data ${
   endif()
 endforeach()
 
-# Recording (ffmpeg, mpg123), the benchmark and PNG files are the desktop's.
-list(FILTER CORE_SOURCES EXCLUDE REGEX "_desktop\\.cpp$")
-list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/app/capture.cpp ${CMAKE_SOURCE_DIR}/app/bench.cpp
-  ${CMAKE_SOURCE_DIR}/platform/png_file.cpp)
-add_library(wabbalon_core STATIC ${CORE_SOURCES})
+add_library(wabbalon_core STATIC ${CORE_SOURCES}
+  audio/sound_web.cpp
+  platform/gl_compat_web.cpp platform/keys_web.cpp platform/message_box_web.cpp platform/video_web.cpp)
 target_include_directories(wabbalon_core PUBLIC ${CMAKE_SOURCE_DIR} ${WABBALON_WEB_JPEG}/include)
 target_compile_definitions(wabbalon_core PUBLIC WABBALON_VERSION="${PROJECT_VERSION}" WABBALON_DATA_INSTALL_DIR="/"
   WABBALON_DATA_FROM_BIN="${DATA_FROM_BIN}")
 
 set(WEB_OUT ${CMAKE_BINARY_DIR}/page)
-add_executable(wabbalon app/main_web.cpp)
+add_executable(wabbalon web/main_web.cpp)
 set_target_properties(wabbalon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT} SUFFIX ".js")
 target_link_libraries(wabbalon PRIVATE wabbalon_core ${WABBALON_WEB_JPEG}/lib/libjpeg.a)
 set(WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/platform/gl_compat_web.js ${CMAKE_SOURCE_DIR}/audio/sound_web.js)

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/offline.h"
+#include "app/virtual_clock.h"
 #include "app/window.h"
 #include "platform/clock.h"
 #include "platform/frame_target.h"

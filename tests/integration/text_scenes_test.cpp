@@ -3,8 +3,9 @@
 
 #include <vector>
 
-#include "app/offline.h"
+#include "app/virtual_clock.h"
 #include "app/window.h"
+#include "offline/shot.h"
 #include "platform/gl.h"
 #include "text/screens.h"
 

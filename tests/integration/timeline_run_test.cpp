@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/demo.h"
-#include "app/offline.h"
+#include "app/virtual_clock.h"
 #include "app/window.h"
 #include "assets/scene_assets.h"
 #include "platform/gl.h"

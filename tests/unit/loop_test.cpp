@@ -1,6 +1,7 @@
 // The frame loop: one event per turn, keys only with an empty queue, pause, Escape and the end.
 #include <SDL.h>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "app/demo.h"
@@ -129,17 +130,21 @@ TEST_F(Loop, AStopSignalEndsTheLoopAtOnceWhateverTheStateAndSetsTheExitStatus) {
         int status;
     };
     const Case cases[] = {{SIGINT, false, true, 130}, {SIGTERM, true, true, 143}, {SIGHUP, false, false, 129}};
-    catchStopSignals();
+    // The first signal is recorded for the rest of the process: each case runs in a child of its own.
     for (const Case& c : cases) {
-        doneFlag = false;
-        pauseFlag = c.paused;
-        activeFlag = c.active;
-        uint64_t before = framesPresented;
-        raise(c.signal);
-        loopIteration();
-        EXPECT_TRUE(doneFlag) << c.signal;
-        EXPECT_EQ(framesPresented, before) << "no frame after the signal: " << c.signal;
-        EXPECT_EQ(exitStatusAfterStop(), c.status);
-        clearStopSignal();
+        EXPECT_EXIT(
+            {
+                catchStopSignals();
+                doneFlag = false;
+                pauseFlag = c.paused;
+                activeFlag = c.active;
+                uint64_t before = framesPresented;
+                raise(c.signal);
+                loopIteration();
+                // A frame after the signal, or a loop that goes on, shows as status 1.
+                std::_Exit(doneFlag && framesPresented == before ? exitStatusAfterStop() : 1);
+            },
+            testing::ExitedWithCode(c.status), "")
+            << c.signal;
     }
 }

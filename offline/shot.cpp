@@ -1,34 +1,14 @@
-// Offline frames: the same timeline, driven frame by frame on the virtual clock.
-#include "app/offline.h"
+// --shot: every frame up to the moment drawn on the virtual clock, the last one read back into a PNG.
+#include "offline/shot.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "app/virtual_clock.h"
 #include "app/window.h"
-#include "assets/scene_assets.h"
-#include "platform/clock.h"
+#include "offline/png_file.h"
 #include "platform/gl.h"
-#include "platform/png_file.h"
-#include "platform/video.h"
-#include "timeline/timeline.h"
-
-int openOfflineWindow(int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    fullscreenFlag = false;
-    setScaledPresentation(false);
-    setClientSize(width, height);
-    useVirtualClock(OFFLINE_CLOCK_START);
-    return openDemoWindow();
-}
-
-void renderFrameAt(uint32_t ms) {
-    setVirtualTick(demoStartTick + ms);
-    renderFrame();
-}
-
-uint32_t frameTime(uint64_t n, int fps) { return static_cast<uint32_t>(n * 1000 / static_cast<uint64_t>(fps)); }
 
 void readFrame(int width, int height, unsigned char* rgb) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

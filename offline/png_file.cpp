@@ -1,12 +1,14 @@
 // Writes 8-bit RGB PNG files with libpng.
-#include "platform/png_file.h"
+#include "offline/png_file.h"
 
 #include <png.h>
 
 #include <cstdio>
 
+#include "platform/system.h"
+
 bool writePng(const char* path, int width, int height, const unsigned char* rgb) {
-    FILE* file = std::fopen(path, "wb");
+    FILE* file = openFile(path, "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

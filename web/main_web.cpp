@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/demo.h"
-#include "app/offline.h"
+#include "app/virtual_clock.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "platform/files.h"

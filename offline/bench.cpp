@@ -2,14 +2,14 @@
 // (glFinish) before the next, so the times are what the GL implementation needs per frame; then the same
 // frames swapped back to back as the demo's loop draws them, for the frame rate the loop reaches. As in live
 // play, frames are drawn off-screen at their own size and presented scaled to a 1920x1080 window.
-#include "app/bench.h"
+#include "offline/bench.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "app/offline.h"
+#include "app/virtual_clock.h"
 #include "app/window.h"
 #include "assets/scene_assets.h"
 #include "platform/frame_target.h"
