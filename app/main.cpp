@@ -11,11 +11,13 @@
 #include "offline/capture.h"
 #include "offline/shot.h"
 #include "platform/files.h"
+#include "platform/headless.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
 int main(int argc, char** argv) {
+    beginProgram(argc, argv);
     if (isBoxProcess(argc, argv)) return runBoxProcess(argc, argv);
     DemoOptions options;
     std::string error;
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     setClientSize(options.width, options.height);
     useBoxProcess();
     if (options.frameClock) {
-        setEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
+        useHeadlessVideo();
         fullscreenFlag = false;
         useFrameClock(options.fps);
     }

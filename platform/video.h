@@ -48,6 +48,8 @@ void destroyDemoWindow();
 bool demoWindowExists();
 bool glContextExists();
 void showAndFocusWindow();
+// Headless runs where no off-screen driver exists: showAndFocusWindow then leaves the window hidden.
+void keepWindowHidden(bool hidden);
 void swapDemoBuffers(); // presents the drawn frame, scaled when presentingScaled()
 void clientSize(int& width, int& height);
 void toggleFullscreen(); // between the window and full screen, both ways

@@ -19,6 +19,7 @@ static SDL_Window* window = nullptr;
 static SDL_GLContext context = nullptr;
 static bool pixelFormatFound = false;
 static bool scaledWanted = true;
+static bool hiddenWanted = false;
 static int frameWidth = 0, frameHeight = 0, frameColourBits = 0, frameDepthBits = 0;
 // Drawing straight into a window of another size than the frame: the viewport has to follow it at once.
 static bool resizePending = false;
@@ -182,7 +183,10 @@ void destroyDemoWindow() {
 bool demoWindowExists() { return window != nullptr; }
 bool glContextExists() { return context != nullptr; }
 
+void keepWindowHidden(bool hidden) { hiddenWanted = hidden; }
+
 void showAndFocusWindow() {
+    if (hiddenWanted) return;
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
 }

@@ -7,14 +7,16 @@ usage="usage: bash scripts/deb_source.sh --version PACKAGE | PACKAGE FOLDER"
 
 dscName() {
   # apt leaves out files already in the current folder.
-  (cd / && apt-get source --print-uris -qq "$1" 2> /dev/null) | grep -o "[^/']*\.dsc'" | tr -d "'" | sed 's/%2[bB]/+/g' | head -n 1
+  (cd / && apt-get source --print-uris -qq "$1" 2> /dev/null) | grep -o "[^/']*\.dsc'" | tr -d "'" |
+    sed 's/%2[bB]/+/g' | head -n 1
 }
 
 ensureSourceIndex() {
   [ -n "$(dscName "$1")" ] && return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm bookworm-updates" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
     $sudo tee /etc/apt/sources.list.d/wabbalon-src.sources > /dev/null
   $sudo apt-get update -qq
   if [ -z "$(dscName "$1")" ]; then

@@ -96,6 +96,7 @@ build_mpg123() {
     make -j"$jobs" src/libmpg123/libmpg123.la > build.log
     ./libtool --mode=install install -c src/libmpg123/libmpg123.la "$prefix/lib" > install.log
   )
+  $host-strip --strip-unneeded "$prefix/bin/libmpg123-0.dll"
   mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
   cp "$1/src/libmpg123/mpg123.h" "$src/src/libmpg123/fmt123.h" "$prefix/include/"
   cp "$1/libmpg123.pc" "$prefix/lib/pkgconfig/"
