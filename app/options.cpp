@@ -31,11 +31,14 @@ const char* usageText() {
            "keeps the frames made so far)\n";
 }
 
-bool parseNumber(const char* text, long max, long& value) {
+// The end of the timeline: no time beyond it is ever drawn.
+static const int64_t TIMELINE_END_MS = 170000;
+
+bool parseNumber(const char* text, int64_t max, int64_t& value) {
     if (!text || !*text) return false;
     errno = 0;
     char* end = nullptr;
-    value = std::strtol(text, &end, 10);
+    value = std::strtoll(text, &end, 10);
     return errno == 0 && *end == '\0' && value >= 0 && value <= max;
 }
 
@@ -43,7 +46,7 @@ static bool parseSize(const char* text, int& width, int& height) {
     if (!text) return false;
     const char* x = std::strchr(text, 'x');
     if (!x) return false;
-    long w = 0, h = 0;
+    int64_t w = 0, h = 0;
     std::string left(text, x);
     if (!parseNumber(left.c_str(), 8192, w) || !parseNumber(x + 1, 8192, h) || w < 16 || h < 16) return false;
     width = static_cast<int>(w);
@@ -55,8 +58,8 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-        long value = 0;
-        auto number = [&](long max, long min, const char* what) {
+        int64_t value = 0;
+        auto number = [&](int64_t max, int64_t min, const char* what) {
             if (!parseNumber(next, max, value) || value < min) {
                 error = std::string(arg) + " takes " + what;
                 return false;
@@ -67,8 +70,9 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
         if (std::strcmp(arg, "--windowed") == 0) {
             options.windowed = true;
         } else if (std::strcmp(arg, "--shot") == 0) {
-            if (!parseNumber(next, 0xFFFFFFFFL, value) || i + 2 >= argc) {
-                error = "--shot takes a time in milliseconds and a PNG file name";
+            // Past the end the run-up would go on for hours and still draw no frame of the demo.
+            if (!parseNumber(next, TIMELINE_END_MS, value) || i + 2 >= argc) {
+                error = "--shot takes a time in milliseconds up to 170000 and a PNG file name";
                 return false;
             }
             options.shot = true;
@@ -84,10 +88,10 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
             options.captureTarget = next;
             ++i;
         } else if (std::strcmp(arg, "--from") == 0) {
-            if (!number(170000, 0, "a time in milliseconds up to 170000")) return false;
+            if (!number(TIMELINE_END_MS, 0, "a time in milliseconds up to 170000")) return false;
             options.fromMs = static_cast<uint32_t>(value);
         } else if (std::strcmp(arg, "--to") == 0) {
-            if (!number(170000, 1, "a time in milliseconds up to 170000")) return false;
+            if (!number(TIMELINE_END_MS, 1, "a time in milliseconds up to 170000")) return false;
             options.toMs = static_cast<uint32_t>(value);
         } else if (std::strcmp(arg, "--size") == 0) {
             if (!parseSize(next, options.width, options.height)) {

@@ -26,5 +26,5 @@ struct DemoOptions {
 // Fills options; returns false with a message in error for anything it does not understand.
 bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& error);
 const char* usageText();
-// A whole decimal number from 0 to max and nothing else.
-bool parseNumber(const char* text, long max, long& value);
+// A whole decimal number from 0 to max and nothing else; the same range wherever long is 32 bits wide.
+bool parseNumber(const char* text, int64_t max, int64_t& value);

@@ -8,17 +8,32 @@
 
 // The array's byte size must fit a positive 32-bit size.
 static const int32_t MAX_POINTS = INT32_MAX / (3 * sizeof(float));
+// Every number but the first takes at least two bytes (one-digit numbers in a row need something between
+// them), so a file of n bytes, its header included, holds fewer than n / 6 points.
+static const long MIN_BYTES_PER_POINT = 6;
+
+// The most points the file's bytes could spell out; the position is left at the start.
+static long pointsTheFileCanHold(FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+    const long size = std::ftell(file);
+    std::rewind(file);
+    return size > 0 ? size / MIN_BYTES_PER_POINT : 0;
+}
 
 float* readPointCloud(const char* path, int32_t& count) {
     FILE* file = openAssetFile(path, "rt");
     if (!file) return nullptr;
+    const long room = pointsTheFileCanHold(file);
     // White space in the patterns matches any run of white space, so line ends and blank lines are free.
     int announced = count;
     std::fscanf(file, "NbPoints %d\r\n\r\n", &announced);
     float* points = nullptr;
-    // One spare float keeps an empty cloud a valid array.
-    if (announced >= 0 && announced <= MAX_POINTS)
+    if (announced >= 0 && announced <= MAX_POINTS) {
+        // A header may claim far more points than follow it: only what the file can hold is allocated and read.
+        if (announced > room) announced = static_cast<int>(room);
+        // One spare float keeps an empty cloud a valid array.
         points = static_cast<float*>(std::calloc(static_cast<size_t>(announced) * 3 + 1, sizeof(float)));
+    }
     if (!points) {
         count = 0;
         std::fclose(file);

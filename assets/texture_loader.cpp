@@ -2,8 +2,10 @@
 #include "assets/texture_loader.h"
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <jerror.h>
 
@@ -22,17 +24,33 @@ TextureLoader::~TextureLoader() {
     }
 }
 
+// What libjpeg may allocate for one image beyond the pixels handed back. A progressive file keeps the whole
+// image's coefficients, two bytes a sample: this still takes over 3000 x 3000 pixels; the demo's are 512.
+static const long MAX_JPEG_WORK_BYTES = 64L << 20;
+
 // libjpeg's default fatal handler ends the process; a broken texture must only leave a hole in the picture.
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf escape;
+    const char* path;
 };
 
-static void escapeJpegError(j_common_ptr decompressor) {
+// The size guard and the library's memory cap both end in one of these two.
+static bool refusedForSize(int code) { return code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE; }
+
+static void escapeJpegError(j_common_ptr common) {
+    JpegErrors* errors = reinterpret_cast<JpegErrors*>(common->err);
     char text[JMSG_LENGTH_MAX];
-    (*decompressor->err->format_message)(decompressor, text);
-    showMessageBox(text, "ERREUR", BOX_ICON_WARNING);
-    std::longjmp(reinterpret_cast<JpegErrors*>(decompressor->err)->escape, 1);
+    if (refusedForSize(errors->manager.msg_code)) {
+        const j_decompress_ptr decompressor = reinterpret_cast<j_decompress_ptr>(common);
+        std::snprintf(text, sizeof text, "image trop grande (%u x %u pixels)", decompressor->image_width,
+                      decompressor->image_height);
+        showMessageBox((std::string(errors->path) + " : " + text).c_str(), "ERREUR", BOX_ICON_WARNING);
+    } else {
+        (*common->err->format_message)(common, text);
+        showMessageBox(text, "ERREUR", BOX_ICON_WARNING);
+    }
+    std::longjmp(errors->escape, 1);
 }
 
 GLuint TextureLoader::loadTexture(const char* path) {
@@ -81,6 +99,7 @@ JpegImage* TextureLoader::loadJpeg(const char* path) {
     JpegErrors errors;
     decompressor.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = escapeJpegError;
+    errors.path = path;
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&decompressor);
         std::fclose(file);
@@ -89,6 +108,7 @@ JpegImage* TextureLoader::loadJpeg(const char* path) {
         return nullptr;
     }
     jpeg_create_decompress(&decompressor);
+    decompressor.mem->max_memory_to_use = MAX_JPEG_WORK_BYTES;
     jpeg_stdio_src(&decompressor, file);
     decodeJpeg(&decompressor, image);
     jpeg_destroy_decompress(&decompressor);
@@ -101,14 +121,18 @@ void TextureLoader::decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage* 
     jpeg_read_header(decompressor, TRUE);
     // Every upload takes three bytes a pixel: greyscale converts, CMYK and YCCK fail inside the library.
     decompressor->out_color_space = JCS_RGB;
+    // Refused from the header alone: starting a progressive file allocates memory in proportion to its size.
+    jpeg_calc_output_dimensions(decompressor);
+    const uint64_t size = uint64_t(decompressor->output_width) * decompressor->output_components *
+                          decompressor->output_height;
+    if (size > MAX_IMAGE_BYTES) ERREXIT1(decompressor, JERR_OUT_OF_MEMORY, 0);
     jpeg_start_decompress(decompressor);
     const JDIMENSION height = decompressor->output_height;
     image->rowLength = static_cast<int32_t>(decompressor->output_width * decompressor->output_components);
     image->width = static_cast<int32_t>(decompressor->output_width);
     image->height = static_cast<int32_t>(height);
-    const size_t size = static_cast<size_t>(image->rowLength) * height;
-    if (size <= MAX_IMAGE_BYTES) image->pixels = static_cast<unsigned char*>(std::malloc(size));
-    if (!image->pixels) ERREXIT1(decompressor, JERR_OUT_OF_MEMORY, 0);
+    image->pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size)));
+    if (!image->pixels) ERREXIT1(decompressor, JERR_OUT_OF_MEMORY, 1);
     // From the image pool, so the library releases the row pointers on success and on a fatal error alike.
     JSAMPARRAY rows = static_cast<JSAMPARRAY>((*decompressor->mem->alloc_small)(
         reinterpret_cast<j_common_ptr>(decompressor), JPOOL_IMAGE, height * sizeof(JSAMPROW)));

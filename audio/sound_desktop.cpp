@@ -1,7 +1,6 @@
-// The sound layer over SDL2 audio and libmpg123. A decoder thread keeps each stream's ring of device-rate
-// PCM filled; the device callback only mixes rings, so it never touches the disk or the decoder.
-#include "audio/sound.h"
-#include "audio/sound_results.h"
+// The sound layer's desktop backend over SDL2 audio and libmpg123. A decoder thread keeps each stream's ring of
+// device-rate PCM filled; the device callback only mixes rings, so it never touches the disk or the decoder.
+#include "audio/sound_backend.h"
 
 #include <SDL.h>
 #include <mpg123.h>
@@ -12,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/files.h"
 
@@ -38,12 +36,6 @@ struct SoundStream {
     std::atomic<uint64_t> readFrames{0};    // advanced by the callback only
     std::atomic<bool> decodeDone{false};    // the ring holds the last frames the file will give
     std::atomic<bool> drained{false};       // the callback has mixed every frame
-    int channel = -1;                        // guarded by tableLock
-};
-
-struct Channel {
-    SoundStream* stream;
-    int volume;
 };
 
 struct Retired {
@@ -51,15 +43,11 @@ struct Retired {
     uint64_t lastPass; // the callback pass that may still hold it
 };
 
-static bool ready = false;
 static SDL_AudioDeviceID device = 0;
 static int deviceRate = 44100;
 static int bufferFrames = 0;
 
-// Held only to copy or swap pointers: neither the main thread nor the callback waits longer.
-static std::mutex tableLock;
-static std::vector<Channel> channels;
-static std::vector<SoundStream*> openStreams;
+// Guarded by soundTableLock, with the table: the closed streams not freed yet and the callback passes begun.
 static std::vector<Retired> retired;
 static uint64_t passesStarted = 0;
 static std::atomic<uint64_t> passesFinished{0};
@@ -72,8 +60,6 @@ static bool decoderStop = false;
 static std::atomic<uint64_t> underruns{0};
 static uint32_t mixCosts[MIX_COST_SLOTS];
 static std::atomic<size_t> mixCostCount{0};
-
-bool soundReady() { return ready; }
 
 // ---- decoding, on the opening thread and then on the decoder thread ----
 
@@ -93,7 +79,7 @@ static off_t seekInFile(void* handle, off_t offset, int whence) {
     return ftello(stream->file);
 }
 
-static void freeStream(SoundStream* stream) {
+void soundBackendFreeStream(SoundStream* stream) {
     if (stream->converter) SDL_FreeAudioStream(stream->converter);
     if (stream->decoder) {
         mpg123_close(stream->decoder);
@@ -175,7 +161,7 @@ static void fillStream(SoundStream* stream) {
 }
 
 static int decoderLoop(void*) {
-    std::unique_lock<std::mutex> lock(tableLock);
+    std::unique_lock<std::mutex> lock(soundTableLock);
     while (!decoderStop) {
         std::vector<SoundStream*> done;
         uint64_t finished = passesFinished.load(std::memory_order_acquire);
@@ -183,9 +169,9 @@ static int decoderLoop(void*) {
                                    [finished](const Retired& r) { return r.lastPass > finished; });
         for (auto it = safe; it != retired.end(); ++it) done.push_back(it->stream);
         retired.erase(safe, retired.end());
-        std::vector<SoundStream*> filling = openStreams;
+        std::vector<SoundStream*> filling = soundOpenStreamList();
         lock.unlock();
-        for (SoundStream* stream : done) freeStream(stream);
+        for (SoundStream* stream : done) soundBackendFreeStream(stream);
         for (SoundStream* stream : filling) fillStream(stream);
         lock.lock();
         decoderWake.wait_for(lock, std::chrono::milliseconds(10));
@@ -208,7 +194,7 @@ static size_t readRing(SoundStream* stream, int16_t* out, size_t frames) {
     return count;
 }
 
-static void mixBlock(const Channel* playing, int playingCount, int16_t* out, int frames) {
+static void mixBlock(const SoundChannel* playing, int playingCount, int16_t* out, int frames) {
     static int32_t sums[MIX_BLOCK_FRAMES * 2];
     static int16_t pcm[MIX_BLOCK_FRAMES * 2];
     std::fill(sums, sums + frames * 2, 0);
@@ -230,13 +216,12 @@ static void mixBlock(const Channel* playing, int playingCount, int16_t* out, int
 
 static void mixCallback(void*, Uint8* bytes, int length) {
     Uint64 started = SDL_GetPerformanceCounter();
-    Channel playing[SOUND_MAX_CHANNELS];
+    SoundChannel playing[SOUND_MAX_CHANNELS];
     int playingCount = 0;
     uint64_t pass;
     {
-        std::lock_guard<std::mutex> guard(tableLock);
-        for (const Channel& channel : channels)
-            if (channel.stream) playing[playingCount++] = channel;
+        std::lock_guard<std::mutex> guard(soundTableLock);
+        playingCount = soundPlayingChannels(playing);
         pass = ++passesStarted;
     }
     auto* out = reinterpret_cast<int16_t*>(bytes);
@@ -249,20 +234,18 @@ static void mixCallback(void*, Uint8* bytes, int length) {
     passesFinished.store(pass, std::memory_order_release);
     size_t slot = mixCostCount.load(std::memory_order_relaxed);
     if (slot < MIX_COST_SLOTS) {
-        mixCosts[slot] =
-            static_cast<uint32_t>((SDL_GetPerformanceCounter() - started) * 1000000000ull / SDL_GetPerformanceFrequency());
+        mixCosts[slot] = static_cast<uint32_t>((SDL_GetPerformanceCounter() - started) * 1000000000ull /
+                                               SDL_GetPerformanceFrequency());
         mixCostCount.store(slot + 1, std::memory_order_release);
     }
 }
 
-// ---- the calls, on the demo's thread ----
+// ---- the backend's part of the calls, on the demo's thread ----
 
-bool soundInit(int mixRate, int channelCount, unsigned flags) {
-    if (ready) return soundFail(SOUND_ALREADY_READY);
-    if (!soundInitArgumentsValid(mixRate, channelCount, flags)) return soundFail(SOUND_BAD_PARAMETER);
+int soundBackendOpenDevice(int mixRate, unsigned flags) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "wabbalon: no audio: %s\n", SDL_GetError());
-        return soundFail(SOUND_NO_DEVICE);
+        return SOUND_NO_DEVICE;
     }
     SDL_AudioSpec wanted{};
     wanted.freq = mixRate;
@@ -276,12 +259,11 @@ bool soundInit(int mixRate, int channelCount, unsigned flags) {
     if (device == 0) {
         std::fprintf(stderr, "wabbalon: no audio device: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return soundFail(SOUND_NO_DEVICE);
+        return SOUND_NO_DEVICE;
     }
     mpg123_init();
     deviceRate = mixRate;
     bufferFrames = obtained.samples;
-    channels.assign(static_cast<size_t>(channelCount), Channel{nullptr, 255});
     passesStarted = 0;
     passesFinished = 0;
     underruns = 0;
@@ -291,30 +273,43 @@ bool soundInit(int mixRate, int channelCount, unsigned flags) {
     if (!decoderThread) {
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return soundFail(SOUND_NO_MEMORY);
+        return SOUND_NO_MEMORY;
     }
-    ready = true;
     SDL_PauseAudioDevice(device, 0);
-    return soundSucceed();
+    return SOUND_OK;
 }
 
-static bool isOpen(SoundStream* stream) {
-    return stream && std::find(openStreams.begin(), openStreams.end(), stream) != openStreams.end();
+void soundBackendHaltDevice() {
+    SDL_CloseAudioDevice(device); // waits for the callback to return; no further pass starts
+    device = 0;
+    {
+        std::lock_guard<std::mutex> guard(soundTableLock);
+        decoderStop = true;
+    }
+    decoderWake.notify_one();
+    SDL_WaitThread(decoderThread, nullptr);
+    decoderThread = nullptr;
 }
 
-static SoundStream* openFailure(SoundStream* stream, int code) {
-    freeStream(stream);
-    return soundRefuseStream(code);
+void soundBackendCloseDevice() {
+    for (const Retired& r : retired) soundBackendFreeStream(r.stream);
+    retired.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SoundStream* soundStreamOpen(const char* path, int mode, int length) {
-    if (!ready) return soundRefuseStream(SOUND_NOT_READY);
-    if (!path || mode != SOUND_STREAM_DEFAULT || length != 0) return soundRefuseStream(SOUND_BAD_PARAMETER);
+static SoundStream* openFailure(SoundStream* stream, int* error, int code) {
+    soundBackendFreeStream(stream);
+    *error = code;
+    return nullptr;
+}
+
+SoundStream* soundBackendOpenStream(const char* path, int* error) {
     auto* stream = new SoundStream;
     stream->file = openAssetFile(path, "rb");
-    if (!stream->file) return openFailure(stream, errno == ENOENT ? SOUND_FILE_MISSING : SOUND_FILE_UNREADABLE);
+    if (!stream->file)
+        return openFailure(stream, error, errno == ENOENT ? SOUND_FILE_MISSING : SOUND_FILE_UNREADABLE);
     stream->decoder = mpg123_new(nullptr, nullptr);
-    if (!stream->decoder) return openFailure(stream, SOUND_NO_MEMORY);
+    if (!stream->decoder) return openFailure(stream, error, SOUND_NO_MEMORY);
     mpg123_param(stream->decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(stream->decoder);
     const long* rates = nullptr;
@@ -326,111 +321,28 @@ SoundStream* soundStreamOpen(const char* path, int mode, int length) {
     if (mpg123_replace_reader_handle(stream->decoder, readFromFile, seekInFile, nullptr) != MPG123_OK ||
         mpg123_open_handle(stream->decoder, stream) != MPG123_OK ||
         mpg123_getformat(stream->decoder, &stream->sourceRate, &stream->sourceChannels, &encoding) != MPG123_OK)
-        return openFailure(stream, stream->readFailed ? SOUND_FILE_UNREADABLE : SOUND_FILE_NOT_MP3);
+        return openFailure(stream, error, stream->readFailed ? SOUND_FILE_UNREADABLE : SOUND_FILE_NOT_MP3);
     stream->converter = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(stream->sourceChannels),
                                            static_cast<int>(stream->sourceRate), AUDIO_S16SYS, 2, deviceRate);
-    if (!stream->converter) return openFailure(stream, SOUND_FILE_NOT_MP3);
+    if (!stream->converter) return openFailure(stream, error, SOUND_FILE_NOT_MP3);
     // Filled here, before the decoder thread knows it: playing starts with a full ring.
     fillStream(stream);
-    if (stream->readFailed && stream->writtenFrames.load() == 0) return openFailure(stream, SOUND_FILE_UNREADABLE);
-    {
-        std::lock_guard<std::mutex> guard(tableLock);
-        openStreams.push_back(stream);
-    }
-    decoderWake.notify_one();
-    soundSucceed();
+    if (stream->readFailed && stream->writtenFrames.load() == 0)
+        return openFailure(stream, error, SOUND_FILE_UNREADABLE);
     return stream;
 }
 
-int soundStreamPlay(int channel, SoundStream* stream) {
-    if (!ready) return soundRefuseChannel(SOUND_NOT_READY);
-    std::lock_guard<std::mutex> guard(tableLock);
-    if (channel != SOUND_ANY_FREE_CHANNEL || !isOpen(stream) || stream->channel >= 0)
-        return soundRefuseChannel(SOUND_BAD_PARAMETER);
-    auto free = std::find_if(channels.begin(), channels.end(), [](const Channel& c) { return !c.stream; });
-    if (free == channels.end()) return soundRefuseChannel(SOUND_NO_FREE_CHANNEL);
-    *free = Channel{stream, 255};
-    stream->channel = static_cast<int>(free - channels.begin());
-    soundSucceed();
-    return stream->channel;
-}
-
-bool soundSetVolume(int channel, int volume) {
-    if (!ready) return soundFail(SOUND_NOT_READY);
-    std::lock_guard<std::mutex> guard(tableLock);
-    if (channel < 0 || channel >= static_cast<int>(channels.size()) || !channels[channel].stream || volume < 0 ||
-        volume > 255)
-        return soundFail(SOUND_BAD_PARAMETER);
-    channels[channel].volume = volume;
-    return soundSucceed();
-}
-
-static void takeOffChannel(SoundStream* stream) {
-    if (stream->channel < 0) return;
-    channels[stream->channel].stream = nullptr;
-    stream->channel = -1;
-}
-
-bool soundStreamStop(SoundStream* stream) {
-    if (!ready) return soundFail(SOUND_NOT_READY);
-    std::lock_guard<std::mutex> guard(tableLock);
-    if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
-    takeOffChannel(stream);
-    return soundSucceed();
-}
+void soundBackendStreamsChanged() { decoderWake.notify_one(); }
 
 // The decoder thread frees the stream once the callback pass that may be mixing it has finished.
-bool soundStreamClose(SoundStream* stream) {
-    if (!ready) return soundFail(SOUND_NOT_READY);
-    {
-        std::lock_guard<std::mutex> guard(tableLock);
-        if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
-        takeOffChannel(stream);
-        openStreams.erase(std::find(openStreams.begin(), openStreams.end(), stream));
-        retired.push_back(Retired{stream, passesStarted});
-    }
-    decoderWake.notify_one();
-    return soundSucceed();
-}
+void soundBackendRetireStream(SoundStream* stream) { retired.push_back(Retired{stream, passesStarted}); }
 
-bool soundStreamEnded(SoundStream* stream) {
-    if (!ready) return soundFail(SOUND_NOT_READY);
-    std::lock_guard<std::mutex> guard(tableLock);
-    if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
-    soundSucceed();
-    return stream->drained.load(std::memory_order_acquire);
-}
+// The callback reads each channel's stream and volume from the table itself.
+void soundBackendStart(SoundStream*, int) {}
+void soundBackendStop(SoundStream*) {}
+void soundBackendSetVolume(SoundStream*, int) {}
 
-void soundClose() {
-    if (ready) {
-        SDL_CloseAudioDevice(device); // waits for the callback to return; no further pass starts
-        device = 0;
-        {
-            std::lock_guard<std::mutex> guard(tableLock);
-            decoderStop = true;
-        }
-        decoderWake.notify_one();
-        SDL_WaitThread(decoderThread, nullptr);
-        decoderThread = nullptr;
-        for (SoundStream* stream : openStreams) freeStream(stream);
-        for (const Retired& r : retired) freeStream(r.stream);
-        openStreams.clear();
-        retired.clear();
-        channels.clear();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ready = false;
-    }
-}
-
-int soundOpenStreamCount() {
-    std::lock_guard<std::mutex> guard(tableLock);
-    return static_cast<int>(openStreams.size());
-}
-
-int soundBusyChannelCount() {
-    std::lock_guard<std::mutex> guard(tableLock);
-    return static_cast<int>(std::count_if(channels.begin(), channels.end(), [](const Channel& c) { return c.stream; }));
-}
+bool soundBackendDrained(SoundStream* stream) { return stream->drained.load(std::memory_order_acquire); }
 
 std::vector<uint32_t> soundMixCosts() {
     return std::vector<uint32_t>(mixCosts, mixCosts + mixCostCount.load(std::memory_order_acquire));

@@ -1,15 +1,12 @@
-// The web sound layer: the same calls and error codes as the desktop's, with the browser decoding each MP3
-// ahead of time and Web Audio mixing the streams.
+// The sound layer's web backend: the browser decodes each MP3 ahead of time and Web Audio mixes the streams.
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "audio/sound.h"
-#include "audio/sound_results.h"
+#include "audio/sound_backend.h"
 #include "platform/files.h"
 
 extern "C" {
@@ -27,33 +24,18 @@ enum { DECODED = 0, NOT_DECODED = 1, UNDECODABLE = 2 };
 struct SoundStream {
     int id;
     std::string path;
-    int channel = -1;
 };
 
-struct Channel {
-    SoundStream* stream;
-    int volume;
-};
-
-static bool ready = false;
 static int nextStreamId = 1;
-static std::vector<Channel> channels;
-static std::vector<SoundStream*> openStreams;
 
-bool soundReady() { return ready; }
-
-bool soundInit(int mixRate, int channelCount, unsigned flags) {
-    if (ready) return soundFail(SOUND_ALREADY_READY);
-    if (!soundInitArgumentsValid(mixRate, channelCount, flags)) return soundFail(SOUND_BAD_PARAMETER);
-    if (wabbalonAudioOpen(mixRate) != 0) return soundFail(SOUND_NO_DEVICE);
-    channels.assign(static_cast<size_t>(channelCount), Channel{nullptr, 255});
-    ready = true;
-    return soundSucceed();
+int soundBackendOpenDevice(int mixRate, unsigned) {
+    return wabbalonAudioOpen(mixRate) == 0 ? SOUND_OK : SOUND_NO_DEVICE;
 }
 
-static bool isOpen(SoundStream* stream) {
-    return stream && std::find(openStreams.begin(), openStreams.end(), stream) != openStreams.end();
-}
+void soundBackendHaltDevice() { wabbalonAudioClose(); }
+
+// The browser owns the device: closing the context released it.
+void soundBackendCloseDevice() {}
 
 // An MP3 file starts with an ID3v2 tag or a frame header's eleven set sync bits.
 static bool looksLikeMp3(const std::string& path) {
@@ -66,90 +48,37 @@ static bool looksLikeMp3(const std::string& path) {
     return got >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
 }
 
-SoundStream* soundStreamOpen(const char* path, int mode, int length) {
-    if (!ready) return soundRefuseStream(SOUND_NOT_READY);
-    if (!path || mode != SOUND_STREAM_DEFAULT || length != 0) return soundRefuseStream(SOUND_BAD_PARAMETER);
-    std::string file = assetPath(path);
+// SOUND_OK when the page holds the file decoded and ready to play.
+static int checkFile(const std::string& file) {
     struct stat info {};
-    if (stat(file.c_str(), &info) != 0) return soundRefuseStream(SOUND_FILE_MISSING);
-    if (!looksLikeMp3(file)) return soundRefuseStream(SOUND_FILE_NOT_MP3);
+    if (stat(file.c_str(), &info) != 0) return SOUND_FILE_MISSING;
+    if (!looksLikeMp3(file)) return SOUND_FILE_NOT_MP3;
     // Only the files the page decoded before the start can play: the browser cannot decode while we wait.
     int decoded = wabbalonAudioDecoded(file.c_str());
-    if (decoded == UNDECODABLE) return soundRefuseStream(SOUND_FILE_NOT_MP3);
-    if (decoded != DECODED) return soundRefuseStream(SOUND_FILE_UNREADABLE);
-    auto* stream = new SoundStream{nextStreamId++, file};
-    openStreams.push_back(stream);
-    soundSucceed();
-    return stream;
+    if (decoded == UNDECODABLE) return SOUND_FILE_NOT_MP3;
+    return decoded == DECODED ? SOUND_OK : SOUND_FILE_UNREADABLE;
 }
 
-int soundStreamPlay(int channel, SoundStream* stream) {
-    if (!ready) return soundRefuseChannel(SOUND_NOT_READY);
-    if (channel != SOUND_ANY_FREE_CHANNEL || !isOpen(stream) || stream->channel >= 0)
-        return soundRefuseChannel(SOUND_BAD_PARAMETER);
-    auto free = std::find_if(channels.begin(), channels.end(), [](const Channel& c) { return !c.stream; });
-    if (free == channels.end()) return soundRefuseChannel(SOUND_NO_FREE_CHANNEL);
-    *free = Channel{stream, 255};
-    stream->channel = static_cast<int>(free - channels.begin());
-    wabbalonAudioStart(stream->id, stream->path.c_str(), 255);
-    soundSucceed();
-    return stream->channel;
+SoundStream* soundBackendOpenStream(const char* path, int* error) {
+    std::string file = assetPath(path);
+    *error = checkFile(file);
+    return *error == SOUND_OK ? new SoundStream{nextStreamId++, file} : nullptr;
 }
 
-bool soundSetVolume(int channel, int volume) {
-    if (!ready) return soundFail(SOUND_NOT_READY);
-    if (channel < 0 || channel >= static_cast<int>(channels.size()) || !channels[channel].stream || volume < 0 ||
-        volume > 255)
-        return soundFail(SOUND_BAD_PARAMETER);
-    channels[channel].volume = volume;
-    wabbalonAudioVolume(channels[channel].stream->id, volume);
-    return soundSucceed();
+// Nothing of ours works through the open streams between calls.
+void soundBackendStreamsChanged() {}
+
+// No thread of ours holds a stream: it goes at once.
+void soundBackendRetireStream(SoundStream* stream) { delete stream; }
+void soundBackendFreeStream(SoundStream* stream) { delete stream; }
+
+void soundBackendStart(SoundStream* stream, int volume) {
+    wabbalonAudioStart(stream->id, stream->path.c_str(), volume);
 }
 
-static void takeOffChannel(SoundStream* stream) {
-    if (stream->channel < 0) return;
-    wabbalonAudioStop(stream->id);
-    channels[stream->channel].stream = nullptr;
-    stream->channel = -1;
-}
-
-bool soundStreamStop(SoundStream* stream) {
-    if (!ready) return soundFail(SOUND_NOT_READY);
-    if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
-    takeOffChannel(stream);
-    return soundSucceed();
-}
-
-bool soundStreamClose(SoundStream* stream) {
-    if (!ready) return soundFail(SOUND_NOT_READY);
-    if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
-    takeOffChannel(stream);
-    openStreams.erase(std::find(openStreams.begin(), openStreams.end(), stream));
-    delete stream;
-    return soundSucceed();
-}
-
-bool soundStreamEnded(SoundStream* stream) {
-    if (!ready) return soundFail(SOUND_NOT_READY);
-    if (!isOpen(stream)) return soundFail(SOUND_BAD_PARAMETER);
-    soundSucceed();
-    return wabbalonAudioEnded(stream->id) != 0;
-}
-
-void soundClose() {
-    if (!ready) return;
-    wabbalonAudioClose();
-    for (SoundStream* stream : openStreams) delete stream;
-    openStreams.clear();
-    channels.clear();
-    ready = false;
-}
-
-int soundOpenStreamCount() { return static_cast<int>(openStreams.size()); }
-
-int soundBusyChannelCount() {
-    return static_cast<int>(std::count_if(channels.begin(), channels.end(), [](const Channel& c) { return c.stream; }));
-}
+void soundBackendStop(SoundStream* stream) { wabbalonAudioStop(stream->id); }
+void soundBackendSetVolume(SoundStream* stream, int volume) { wabbalonAudioVolume(stream->id, volume); }
+bool soundBackendDrained(SoundStream* stream) { return wabbalonAudioEnded(stream->id) != 0; }
 
 // The browser mixes: there is no mixing callback of ours to time, and no ring that could run dry.
 std::vector<uint32_t> soundMixCosts() { return {}; }

@@ -40,16 +40,24 @@ var LibraryWabbalonSound = {
                            "Module['wabbalonAudioClock'] = wabbalonSound.clock;" +
                            "Module['wabbalonAudioState'] = function() { return wabbalonSound.context ? wabbalonSound.context.state : 'none'; };",
 
-  // 0 when the device opened; the context runs once the page has been clicked.
+  // 0 when the device opened; the context runs once the page has been clicked. The page is told when the
+  // browser will not run it, since the demo then plays silent.
   wabbalonAudioOpen__deps: ['$wabbalonSound'],
   wabbalonAudioOpen: function(rate) {
+    var unavailable = function(why) {
+      err('no audio: ' + why);
+      if (Module['soundUnavailable']) Module['soundUnavailable'](String(why));
+    };
     try {
       wabbalonSound.context = new AudioContext({ sampleRate: rate });
     } catch (e) {
-      err('no audio: ' + e);
+      unavailable(e);
       return -1;
     }
-    wabbalonSound.context.resume();
+    var context = wabbalonSound.context;
+    context.resume().then(function() {
+      if (context.state != 'running' && context.state != 'closed') unavailable('it stays ' + context.state);
+    }, unavailable);
     return 0;
   },
   wabbalonAudioClose__deps: ['$wabbalonSound'],

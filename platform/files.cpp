@@ -8,7 +8,12 @@ static std::string dataFolder;
 void setDataDir(const std::string& dir) { dataFolder = dir; }
 const std::string& dataDir() { return dataFolder; }
 
-static bool hasDataFolder(const std::string& dir) { return isFolder(dir.empty() ? std::string("data") : dir + "/data"); }
+// Any data/ folder will not do: a project's, or ~/data when started from the menu, would hide the demo's own.
+// The duck's model marks it: the asset generator writes it in the same run as every texture and glyph, its
+// name is the demo's own, and it is plain ASCII, unlike the soundtrack's, whose é a copy may have mangled.
+static const char* const DATA_MARK = "data/wabbalon.obj";
+
+static bool hasDataFolder(const std::string& dir) { return isFile(dir.empty() ? DATA_MARK : dir + "/" + DATA_MARK); }
 
 std::string locateDataDir(const char* programPath) {
     if (hasDataFolder("")) return "";

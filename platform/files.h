@@ -7,8 +7,9 @@
 void setDataDir(const std::string& dir);
 const std::string& dataDir();
 
-// The folder holding data/: the current directory, else the executable's folder, else share/wabbalon
-// beside the executable's bin/, else the installed data folder; empty (the current directory) when none has it, so missing files are reported as named.
+// The folder holding the demo's data/ (one with data/wabbalon.obj): the current directory, else the
+// executable's folder, else share/wabbalon beside the executable's bin/, else the installed data folder;
+// empty (the current directory) when none has it, so missing files are reported as named.
 std::string locateDataDir(const char* programPath);
 
 std::string assetPath(const char* path); // backslashes become slashes, prefixed by the data folder

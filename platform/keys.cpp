@@ -9,8 +9,9 @@ void noteKeyEvent(DemoKey key, bool down) {
     keyDown[key] = down;
 }
 
+// Whether the key is still down does not matter: at a few frames a second a tap ends before the next read.
 bool readKeyPress(DemoKey key) {
-    bool pressed = keyDown[key] && wentDownSinceRead[key];
+    bool pressed = wentDownSinceRead[key];
     wentDownSinceRead[key] = false;
     return pressed;
 }

@@ -1,4 +1,4 @@
-// Key reading with the semantics of an asynchronous key state: down now, and gone down since the last read.
+// Key reading: one press per key-down transition, counted by the next read of that key.
 #pragma once
 
 enum DemoKey { KEY_ESCAPE, KEY_SPACE, KEY_COUNT };
@@ -6,10 +6,10 @@ enum DemoKey { KEY_ESCAPE, KEY_SPACE, KEY_COUNT };
 // Fed from the platform's key events as they arrive (before the loop takes them from the queue).
 void noteKeyEvent(DemoKey key, bool down);
 
-// True once per key-down transition: the key is down at this read and went down since the previous
-// read of that key. A key that went down and up again between two reads does not count.
+// True when the key went down since the previous read of that key, whether or not it is still down: a key
+// held down is one press (its repeats are not transitions), a tap between two reads is one press too.
 bool readKeyPress(DemoKey key);
-// The key went down since its last read: the next read may count it while the key is still down.
+// The key went down since its last read: the next read counts it.
 bool keyPressWaiting(DemoKey key);
 
 void watchKeyboard(); // hooks noteKeyEvent onto the platform's incoming key events

@@ -29,7 +29,7 @@ for t in "${targets[@]}"; do
   set +e
   # Findings go to findings/TARGET/; the corpus grows across runs.
   SDL_AUDIODRIVER=dummy "./${t}_fuzz" "corpus/$t" "seeds/$t" "${extra[@]}" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -close_fd_mask=3 -artifact_prefix="findings/$t/" -print_final_stats=1 >"$log" 2>&1
+    -rss_limit_mb=512 -malloc_limit_mb=512 -close_fd_mask=3 -artifact_prefix="findings/$t/" -print_final_stats=1 >"$log" 2>&1
   rc=$?
   set -e
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")

@@ -5,9 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl1 libegl-mesa0
+  # Only recommended by libdecor, and installs here skip recommendations: without it a native Wayland
+  # window has no title bar or borders.
+  libdecor-0-plugin-1-cairo
   libjpeg62-turbo-dev libpng-dev libmpg123-dev libmp3lame-dev libcairo2-dev fonts-dejavu-core
   libgtest-dev googletest
-  xvfb xauth xdotool x11-utils x11-apps openbox ffmpeg desktop-file-utils appstream
+  xvfb xauth xdotool x11-utils x11-apps openbox weston ffmpeg desktop-file-utils appstream
   "$@"
 )
 missing=()

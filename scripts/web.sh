@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the demo for web browsers into build-web/page/ (installing whatever is missing), offline once the
-# Debian packages and libjpeg's source are here. With --serve [PORT] it then serves the page on 127.0.0.1.
+# Debian packages and libjpeg's source are here. With --serve [PORT] it then serves the page on 127.0.0.1
+# (scripts/web_serve.py: compressed, and the address printed once the server answers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 serve=0
@@ -41,6 +42,5 @@ cmake --build build-web -j"$jobs"
 echo "the page: build-web/page/index.html (serve the folder over HTTP: bash scripts/web.sh --serve)"
 
 if [ "$serve" -eq 1 ]; then
-  echo "serving on http://127.0.0.1:$port/ (Ctrl-C ends it)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page
+  exec python3 scripts/web_serve.py "$port" build-web/page
 fi

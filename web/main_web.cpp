@@ -48,7 +48,7 @@ static void shotTurn() {
 }
 
 static int startShot(int argc, char** argv) {
-    long at = -1, fps = 60;
+    int64_t at = -1, fps = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
         bool ok = std::strcmp(argv[i], "--at") == 0   ? parseNumber(argv[i + 1], 170000, at)
                   : std::strcmp(argv[i], "--fps") == 0 ? parseNumber(argv[i + 1], 1000, fps) && fps > 0

@@ -1,5 +1,5 @@
 // Writes the fuzz targets' seed corpora from the tests' own fixtures: small BMPs of every supported form,
-// JPEGs of each colour space, point clouds in their layouts and short MP3s.
+// JPEGs of each colour space, point clouds in their layouts, short MP3s, and the inputs fuzzing found.
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +48,11 @@ static void writeJpegs(const fs::path& dir) {
     save(dir / "odd-width.jpg", makeJpeg(5, 3, 3, JCS_RGB, pattern));
     save(dir / "grey.jpg", makeJpeg(8, 8, 1, JCS_GRAYSCALE, pattern));
     save(dir / "cmyk.jpg", makeJpeg(8, 8, 4, JCS_CMYK, pattern));
+    std::vector<uint8_t> progressive = makeJpeg(16, 16, 3, JCS_RGB, pattern, true);
+    save(dir / "progressive.jpg", progressive);
+    // Found by fuzzing: a few hundred bytes whose header declares a huge picture, once allocated in full.
+    save(dir / "progressive-30000x30000.jpg", withDeclaredSize(progressive, 30000, 30000));
+    save(dir / "baseline-55824x64255.jpg", withDeclaredSize(makeJpeg(16, 16, 3, JCS_RGB, pattern), 55824, 64255));
 }
 
 static void writeClouds(const fs::path& dir) {
@@ -55,6 +60,10 @@ static void writeClouds(const fs::path& dir) {
     save(dir / "lf.obj", std::string("NbPoints 2\n\n0.1 0.2 0.3\n1E-3 -2 3\n"));
     save(dir / "one-line.obj", std::string("nbpoints 2 1 2 3 4 5 6"));
     save(dir / "empty.obj", std::string("NbPoints 0\r\n\r\n"));
+    // Found by fuzzing: counts of millions over a few bytes, once allocated in full (the second overflows the
+    // scan, which then reads 146858894 with this C library).
+    save(dir / "huge-count.obj", std::string("NbPoints 20000000\r\n\r\n1 2 3\r\n"));
+    save(dir / "overflowing-count.obj", std::string("NbPoints2222222222222222222222\xff\xff" "2-P"));
 }
 
 static void writeMp3s(const fs::path& dir) {

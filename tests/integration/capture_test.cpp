@@ -1,5 +1,5 @@
-// Recording: a short span to video checked with ffprobe, its sound against the soundtrack, an interrupted
-// recording, and a folder of PNG frames.
+// Recording: a short span to video checked with ffprobe, its sound against the soundtrack, a recording
+// stopped by a signal, and a folder of PNG frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,22 +97,32 @@ TEST(Capture, TheSoundStartsAtTheFirstRecordedFramesInstant) {
     EXPECT_LE(std::labs(lag), 44) << "the sound is " << lag / 44.1 << " ms off the picture";
 }
 
-// Ctrl-C ends the recording with a message, status 1 and a file that plays the frames made so far.
-TEST(Capture, AnInterruptLeavesAPlayableFile) {
-    std::filesystem::remove("interrupted.mp4");
-    std::string script = std::string(WABBALON_EXE) +
-                         " --capture interrupted.mp4 --fps 30 --size 160x120 2>interrupted.log & pid=$!; sleep 3; "
-                         "kill -INT $pid; wait $pid; echo $? >interrupted.status";
-    ASSERT_EQ(status("timeout -s KILL 60 sh -c '" + script + "'"), 0) << "the recording did not stop";
-    std::ifstream statusFile("interrupted.status"), logFile("interrupted.log");
-    int exitStatus = -1;
-    statusFile >> exitStatus;
-    EXPECT_EQ(exitStatus, 1);
-    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("interrupted; interrupted.mp4 holds the first"), std::string::npos) << log;
-    std::string video = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
-                            "-of csv=p=0 interrupted.mp4");
-    EXPECT_GT(std::atoi(video.c_str()), 0) << "frames decode from the file: " << video;
+// A stop signal ends the recording with a message, 128 + N and a file that plays the frames made so far.
+TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
+    struct Case {
+        const char* signal;
+        int status;
+    };
+    const Case cases[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
+    for (const Case& c : cases) {
+        std::string name = std::string("stopped-") + c.signal;
+        std::filesystem::remove(name + ".mp4");
+        // The signal goes once the progress line shows that frames reach the encoder, however slow the start.
+        std::string script = std::string(WABBALON_EXE) + " --capture " + name + ".mp4 --fps 30 --size 160x120 2>" +
+                             name + ".log & pid=$!; i=0; until grep -q left " + name +
+                             ".log || [ $i -ge 1200 ]; do kill -0 $pid || break; sleep 0.1; i=$((i+1)); done; kill -" + c.signal +
+                             " $pid; wait $pid; echo $? >" + name + ".status";
+        ASSERT_EQ(status("timeout -s KILL 180 sh -c '" + script + "'"), 0) << "the recording did not stop: " << c.signal;
+        std::ifstream statusFile(name + ".status"), logFile(name + ".log");
+        int exitStatus = -1;
+        statusFile >> exitStatus;
+        EXPECT_EQ(exitStatus, c.status) << c.signal;
+        std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find("stopped; " + name + ".mp4 holds the first"), std::string::npos) << log;
+        std::string video = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                "stream=nb_read_frames -of csv=p=0 " + name + ".mp4");
+        EXPECT_GT(std::atoi(video.c_str()), 0) << c.signal << ": frames decode from the file: " << video;
+    }
 }
 
 TEST(Capture, AFolderGetsOnePngPerFrameAndTheMusicAsWav) {

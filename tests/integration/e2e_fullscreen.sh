@@ -120,11 +120,19 @@ unset WABBALON_BOXES
 pid=$!
 box=$(box_of "Fichier introuvable !")
 [ -n "$box" ] || fail "no box for the missing texture (no window manager)"
+boxes=$(children_of "$pid")
+[ -n "$boxes" ] || fail "the box is not shown by a process of the demo's own"
 kill -INT "$pid"
 wait_exit "$pid" 1
 [ "$status" = 130 ] || fail "SIGINT with a box up: status $status, expected 130 within a second"
-sleep 0.2
-pgrep -f -- "--message-box" >/dev/null && fail "the box's process outlived the demo"
+for b in $boxes; do
+    # Each box leads a process group of its own: none of it may go on running.
+    for _ in $(seq 20); do group_alive "$b" || break; sleep 0.05; done
+    if group_alive "$b"; then
+        kill -KILL -- "-$b"
+        fail "the box's process outlived the demo"
+    fi
+done
 export WABBALON_BOXES=stderr
 echo "ok: SIGINT while a box is up ends the demo and its box within a second, status 130"
 passed=$((passed + 1))

@@ -16,6 +16,7 @@ win=$(window_of "Demo OpenGL")
 xdotool windowfocus --sync "$win"
 picture() { xwd -id "$win" -silent | md5sum; }
 moving() { local a b; a=$(picture); sleep 0.3; b=$(picture); [ "$a" != "$b" ]; }
+wait_lit "$win" || fail "nothing was drawn in the window within 20 s"
 moving || fail "the title cards do not move before the pause"
 press "$win" space; sleep 0.3
 kill -0 $pid || fail "space ended the demo"

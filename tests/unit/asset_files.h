@@ -72,7 +72,7 @@ inline std::vector<uint8_t> coreHeader(unsigned width, unsigned height, unsigned
 
 // libjpeg's compressor at the highest quality; pixel(x, y, channel) gives each sample, row 0 on top.
 inline std::vector<uint8_t> makeJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                                     const std::function<uint8_t(int, int, int)>& pixel) {
+                                     const std::function<uint8_t(int, int, int)>& pixel, bool progressive = false) {
     jpeg_compress_struct compressor;
     jpeg_error_mgr errors;
     compressor.err = jpeg_std_error(&errors);
@@ -86,6 +86,7 @@ inline std::vector<uint8_t> makeJpeg(int width, int height, int components, J_CO
     compressor.in_color_space = space;
     jpeg_set_defaults(&compressor);
     jpeg_set_quality(&compressor, 100, TRUE);
+    if (progressive) jpeg_simple_progression(&compressor);
     jpeg_start_compress(&compressor, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(width) * components);
     for (int y = 0; y < height; ++y) {
@@ -103,4 +104,17 @@ inline std::vector<uint8_t> makeJpeg(int width, int height, int components, J_CO
 
 inline std::vector<uint8_t> solidJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
     return makeJpeg(width, height, 3, JCS_RGB, [=](int, int, int c) { return c == 0 ? r : c == 1 ? g : b; });
+}
+
+// The same JPEG with its frame header (baseline or progressive) announcing another size over the same data.
+inline std::vector<uint8_t> withDeclaredSize(std::vector<uint8_t> jpeg, unsigned width, unsigned height) {
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height & 0xFF);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width & 0xFF);
+            break;
+        }
+    return jpeg;
 }

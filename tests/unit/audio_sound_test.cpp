@@ -177,6 +177,35 @@ TEST_F(SoundLayerTest, ChannelsAreTakenByPlayAndFreedByStopAndClose) {
     soundClose();
 }
 
+// A stopped stream has left the table: it plays again, on the first free channel, and only there.
+TEST_F(SoundLayerTest, AStoppedStreamPlaysAgainOnTheFirstFreeChannel) {
+    std::string dir = makeTempDir();
+    std::string file = fixtureMp3(dir, "a.mp3", cosineSignal(44100, 2, 0.3, 0.5, 440, 0.5, 440));
+    ASSERT_TRUE(initDefault(2));
+    SoundStream* streams[2];
+    for (int i = 0; i < 2; ++i) {
+        streams[i] = soundStreamOpen(file.c_str(), SOUND_STREAM_DEFAULT, 0);
+        ASSERT_NE(streams[i], nullptr);
+        EXPECT_EQ(soundStreamPlay(SOUND_ANY_FREE_CHANNEL, streams[i]), i);
+    }
+    SoundStream* first = streams[0];
+    SoundStream* second = streams[1];
+    EXPECT_TRUE(soundStreamStop(first));
+    EXPECT_FALSE(soundSetVolume(0, 100)) << "the stopped stream's channel is free";
+    EXPECT_TRUE(soundStreamStop(first)) << "stopping a stream that plays nowhere does nothing";
+    EXPECT_EQ(soundBusyChannelCount(), 1);
+
+    EXPECT_EQ(soundStreamPlay(SOUND_ANY_FREE_CHANNEL, first), 0);
+    EXPECT_EQ(soundLastError(), SOUND_OK);
+    EXPECT_EQ(soundStreamPlay(SOUND_ANY_FREE_CHANNEL, first), -1) << "once more would be a second channel";
+    EXPECT_EQ(soundLastError(), SOUND_BAD_PARAMETER);
+    EXPECT_TRUE(soundStreamStop(second));
+    EXPECT_EQ(soundStreamPlay(SOUND_ANY_FREE_CHANNEL, second), 1);
+    EXPECT_TRUE(soundSetVolume(1, 100)) << "the second stream is back on channel 1";
+    EXPECT_EQ(soundBusyChannelCount(), 2);
+    soundClose();
+}
+
 // Streams opened, played and closed at once while the callback mixes: the callback must never see a freed one.
 TEST_F(SoundLayerTest, ClosingWhileTheCallbackMixesIsSafe) {
     std::string dir = makeTempDir();

@@ -6,27 +6,31 @@
 namespace {
 struct KeyStep {
     const char* what;
-    int events;   // 0 none, 1 down, 2 up, 3 down then up
-    bool pressed; // what the read after the events reports
+    const char* events; // in order: d the key goes down, u it comes up
+    bool pressed;       // what the read after the events reports
 };
 } // namespace
 
-TEST(KeyTest, CountsOnePressPerTransitionAndIgnoresTapsBetweenReads) {
+// At a few frames per second a normal tap of Escape goes down and up between two reads: it must still count.
+TEST(KeyTest, CountsOnePressPerTransitionEvenATapReleasedBeforeTheRead) {
     const KeyStep steps[] = {
-        {"nothing yet", 0, false},
-        {"goes down", 1, true},
-        {"held: no repeat", 0, false},
-        {"still held", 0, false},
-        {"released", 2, false},
-        {"pressed again", 1, true},
-        {"released", 2, false},
-        {"down and up between two reads", 3, false},
-        {"nothing", 0, false},
+        {"nothing yet", "", false},
+        {"goes down", "d", true},
+        {"held: no repeat", "", false},
+        {"still held", "", false},
+        {"released", "u", false},
+        {"pressed again", "d", true},
+        {"released", "u", false},
+        {"down and up between two reads", "du", true},
+        {"nothing after the tap", "", false},
+        {"two taps between two reads are one press", "dudu", true},
+        {"goes down", "d", true},
+        {"released and pressed again between two reads", "ud", true},
+        {"held", "", false},
     };
     resetKeys();
     for (const KeyStep& step : steps) {
-        if (step.events & 1) noteKeyEvent(KEY_SPACE, true);
-        if (step.events & 2) noteKeyEvent(KEY_SPACE, false);
+        for (const char* e = step.events; *e; ++e) noteKeyEvent(KEY_SPACE, *e == 'd');
         EXPECT_EQ(readKeyPress(KEY_SPACE), step.pressed) << step.what;
     }
 }
@@ -36,6 +40,9 @@ TEST(KeyTest, RepeatedDownEventsOfAHeldKeyAreNotNewPresses) {
     noteKeyEvent(KEY_ESCAPE, true);
     EXPECT_TRUE(readKeyPress(KEY_ESCAPE));
     noteKeyEvent(KEY_ESCAPE, true); // auto-repeat
+    EXPECT_FALSE(readKeyPress(KEY_ESCAPE));
+    noteKeyEvent(KEY_ESCAPE, true); // auto-repeat, then the release, both before the next read
+    noteKeyEvent(KEY_ESCAPE, false);
     EXPECT_FALSE(readKeyPress(KEY_ESCAPE));
     EXPECT_FALSE(readKeyPress(KEY_SPACE)) << "keys are independent";
 }

@@ -82,6 +82,20 @@ TEST_F(Loop, EscapeWhileDrawingEndsAfterOneMoreFrame) {
     EXPECT_EQ(framesPresented, 1u);
 }
 
+// At a few frames per second a normal tap goes down and up between two turns.
+TEST_F(Loop, AKeyTappedBetweenTwoTurnsStillCounts) {
+    for (bool paused : {true, false}) {
+        press(KEY_SPACE);
+        release(KEY_SPACE);
+        turn();
+        EXPECT_EQ(pauseFlag, paused);
+    }
+    press(KEY_ESCAPE);
+    release(KEY_ESCAPE);
+    turn();
+    EXPECT_TRUE(doneFlag);
+}
+
 TEST_F(Loop, AQueuedEventIsHandledAloneAndKeysWaitForAnEmptyQueue) {
     SDL_Event user{};
     user.type = SDL_USEREVENT;

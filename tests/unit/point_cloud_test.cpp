@@ -7,8 +7,19 @@
 #include "assets/point_cloud.h"
 
 namespace {
-class PointCloudTest : public AssetFolderTest {};
-}
+class PointCloudTest : public AssetFolderTest {
+protected:
+    void expectCloud(const std::string& text, int32_t count, const std::vector<float>& points) {
+        writeText("data\\cloud.obj", text);
+        int32_t read = 0;
+        float* array = readPointCloud("data\\cloud.obj", read);
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(read, count);
+        EXPECT_EQ(std::vector<float>(array, array + 3 * read), points);
+        std::free(array);
+    }
+};
+} // namespace
 
 TEST_F(PointCloudTest, ReadsEveryLayoutTheScanPatternsAccept) {
     const struct {
@@ -32,13 +43,7 @@ TEST_F(PointCloudTest, ReadsEveryLayoutTheScanPatternsAccept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeText("data\\cloud.obj", c.text);
-        int32_t count = 0;
-        float* points = readPointCloud("data\\cloud.obj", count);
-        ASSERT_NE(points, nullptr);
-        EXPECT_EQ(count, c.count);
-        EXPECT_EQ(std::vector<float>(points, points + 3 * count), c.points);
-        std::free(points);
+        expectCloud(c.text, c.count, c.points);
     }
 }
 
@@ -50,6 +55,34 @@ TEST_F(PointCloudTest, CountsThatCannotBeHeldGiveNullAndZero) {
         int32_t count = 5;
         EXPECT_EQ(readPointCloud("data\\cloud.obj", count), nullptr);
         EXPECT_EQ(count, 0);
+    }
+}
+
+// A header may claim millions of points over a few bytes: the count is cut to what the file can hold, the
+// points it does hold are read, and the densest layout the scan patterns accept keeps its whole count.
+TEST_F(PointCloudTest, AnnouncedCountIsBoundedByWhatTheFileCanHold) {
+    std::string dense = "NbPoints 40\n1-2-3";
+    std::vector<float> denseValues{1, -2, -3};
+    for (int i = 1; i < 40; ++i) {
+        dense += "-4-5-6";
+        denseValues.insert(denseValues.end(), {-4, -5, -6});
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t count;
+        std::vector<float> points; // zeros follow up to the count
+    } cases[] = {
+        {"twenty million claimed, one point there", "NbPoints 20000000\n1 2 3\n", 4, {1, 2, 3}},
+        {"the largest count an array holds, no points", "NbPoints 178956970\r\n\r\n", 3, {}},
+        {"one point less than claimed", "NbPoints 3\n1 2 3\n4 5 6\n", 3, {1, 2, 3, 4, 5, 6}},
+        {"densest layout the patterns read", dense, 40, denseValues},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> points = c.points;
+        points.resize(3 * static_cast<size_t>(c.count), 0);
+        expectCloud(c.text, c.count, points);
     }
 }
 

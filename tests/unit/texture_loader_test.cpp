@@ -19,6 +19,25 @@ protected:
         EXPECT_EQ(gldouble::countOf("glGenTextures"), 0u);
         EXPECT_EQ(gldouble::countOf("glTexImage2D"), 0u);
     }
+    // Loaded as data\broken.jpg the file makes no texture and shows one box (with this text, when given);
+    // the next texture loads as before.
+    void expectRefused(const std::vector<uint8_t>& file, const std::string& text = "") {
+        clearShownBoxes();
+        gldouble::reset();
+        writeAsset("data\\broken.jpg", file);
+        EXPECT_EQ(textureLoader.loadTexture("data\\broken.jpg"), 0u);
+        expectNoTextureMade();
+        ASSERT_EQ(shownBoxes().size(), 1u);
+        EXPECT_EQ(shownBoxes()[0].caption, "ERREUR");
+        EXPECT_EQ(shownBoxes()[0].icon, BOX_ICON_WARNING);
+        EXPECT_FALSE(shownBoxes()[0].text.empty());
+        if (!text.empty()) {
+            EXPECT_EQ(shownBoxes()[0].text, text);
+        }
+        writeAsset("data\\good.jpg", solidJpeg(8, 8, 10, 200, 10));
+        EXPECT_NE(textureLoader.loadTexture("data\\good.jpg"), 0u);
+        EXPECT_EQ(shownBoxes().size(), 1u);
+    }
 };
 
 void freeJpeg(JpegImage* image) {
@@ -138,14 +157,6 @@ TEST_F(TextureLoaderTest, FatallyBrokenJpegIsAFailedLoadWithTheLibraryMessage) {
     std::vector<uint8_t> cmyk = makeJpeg(8, 8, 4, JCS_CMYK, [](int, int, int c) { return uint8_t(40 * c); });
     std::vector<uint8_t> badHeader(good.begin(), good.begin() + 2);
     badHeader.insert(badHeader.end(), {0xFF, 0xC0, 0x00, 0x03, 0x01, 0x02, 0x03});
-    // A frame header announcing 60000 x 60000 pixels over a few bytes of data.
-    std::vector<uint8_t> huge = good;
-    for (size_t i = 0; i + 8 < huge.size(); ++i)
-        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-            huge[i + 5] = huge[i + 7] = 60000 >> 8;
-            huge[i + 6] = huge[i + 8] = 60000 & 0xFF;
-            break;
-        }
     const struct {
         const char* name;
         std::vector<uint8_t> file;
@@ -154,22 +165,32 @@ TEST_F(TextureLoaderTest, FatallyBrokenJpegIsAFailedLoadWithTheLibraryMessage) {
         {"not a JPEG", {'h', 'e', 'l', 'l', 'o', '\n'}},
         {"corrupt frame header", badHeader},
         {"CMYK", cmyk},
-        {"too large to upload", huge},
     };
-    writeAsset("data\\good.jpg", good);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clearShownBoxes();
-        gldouble::reset();
-        writeAsset("data\\broken.jpg", c.file);
-        EXPECT_EQ(textureLoader.loadTexture("data\\broken.jpg"), 0u);
-        expectNoTextureMade();
-        ASSERT_EQ(shownBoxes().size(), 1u);
-        EXPECT_EQ(shownBoxes()[0].caption, "ERREUR");
-        EXPECT_EQ(shownBoxes()[0].icon, BOX_ICON_WARNING);
-        EXPECT_FALSE(shownBoxes()[0].text.empty());
-        EXPECT_NE(textureLoader.loadTexture("data\\good.jpg"), 0u);
-        EXPECT_EQ(shownBoxes().size(), 1u);
+        expectRefused(c.file);
+    }
+}
+
+// A progressive file needs the whole image's coefficients in memory before the first row comes out: a few
+// bytes declaring a huge picture must be refused from the header, or by the cap on the library's memory.
+TEST_F(TextureLoaderTest, JpegTooLargeIsRefusedAsTooLargeBeforeItIsDecoded) {
+    std::vector<uint8_t> progressive = makeJpeg(
+        16, 16, 3, JCS_RGB, [](int x, int y, int c) { return static_cast<uint8_t>(x * 9 + y * 5 + c * 70); }, true);
+    std::vector<uint8_t> baseline = solidJpeg(16, 16, 30, 60, 90);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* size;
+    } cases[] = {
+        {"progressive, 30000 x 30000", withDeclaredSize(progressive, 30000, 30000), "30000 x 30000"},
+        {"baseline, 60000 x 60000: too large to upload", withDeclaredSize(baseline, 60000, 60000), "60000 x 60000"},
+        {"progressive, 6000 x 6000: small enough a picture, too many coefficients",
+         withDeclaredSize(progressive, 6000, 6000), "6000 x 6000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(c.file, std::string("data\\broken.jpg : image trop grande (") + c.size + " pixels)");
     }
 }
 

@@ -8,21 +8,15 @@ import path from 'node:path';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-export function fail(message) {
-  console.error('FAIL: ' + message);
-  process.exitCode = 1;
-}
+export { check, fail } from './checks.mjs';
 
-export function check(condition, message) {
-  if (!condition) fail(message);
-  return condition;
-}
-
-// Serves folder; requests outside it get 404.
-export async function serve(folder) {
+// Serves folder; requests outside it get 404. With stall: { file, until }, that file's first half is sent at once
+// and the rest once the promise until settles, so that a test can look at the page in the middle of a download.
+export async function serve(folder, { stall = null } = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
-    const file = path.join(root, decodeURIComponent(new URL(request.url, 'http://page').pathname));
+    const name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
+    const file = path.join(root, name);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(404).end();
       return;
@@ -32,24 +26,33 @@ export async function serve(folder) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' }).end(data);
+      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                                'Content-Length': data.length });
+      if (stall && name == '/' + stall.file) {
+        response.write(data.subarray(0, data.length >> 1));
+        stall.until.then(() => response.end(data.subarray(data.length >> 1)));
+      } else {
+        response.end(data);
+      }
     });
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   return { url: 'http://127.0.0.1:' + server.address().port + '/', close: () => server.close() };
 }
 
-// Headless Chromium from Debian, a fresh profile, nothing fetched from the network.
-export async function launch() {
+// Headless Chromium from Debian, a fresh profile, nothing fetched from the network; args are further command-line
+// flags, touch makes it a touch screen.
+export async function launch({ args = [], touch = false } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wabbalon-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     viewport: { width: 640, height: 480 },
     deviceScaleFactor: 1,
+    hasTouch: touch,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--autoplay-policy=user-gesture-required'],
+           '--autoplay-policy=user-gesture-required', ...args],
   });
   return {
     context,
@@ -71,6 +74,31 @@ export async function openPage(context, url) {
   page.on('requestfailed', request => errors.push('request failed: ' + request.url()));
   await page.goto(url);
   return { page, errors };
+}
+
+export const framesShown = page => page.evaluate(() => Module._wabbalonFramesPresented());
+
+// Waits until the demo has shown more than count frames.
+export async function waitForFrames(page, count, timeout = 60000) {
+  await page.waitForFunction(n => Module._wabbalonFramesPresented() > n, count, { timeout });
+}
+
+// Waits until the frame counter has stood still for ten animation frames of the page in a row: the demo's loop
+// runs once per animation frame and shows a frame on every turn unless it is paused or over. False when that has
+// not happened within a few hundred turns (a key press is read on the loop's next turn).
+export function waitForStill(page) {
+  return page.evaluate(() => new Promise(resolve => {
+    let last = Module._wabbalonFramesPresented(), still = 0, turns = 0;
+    const turn = () => {
+      const now = Module._wabbalonFramesPresented();
+      still = now == last ? still + 1 : 0;
+      last = now;
+      if (still >= 10) resolve(true);
+      else if (++turns > 600) resolve(false);
+      else requestAnimationFrame(turn);
+    };
+    requestAnimationFrame(turn);
+  }));
 }
 
 // Peak signal-to-noise ratio in dB over the RGB channels of two PNG pictures of the same size, worked out by

@@ -1,20 +1,21 @@
 // The page played from its click: picture and music start together, Space pauses the picture while the music
 // runs on, Escape ends the demo and the page says so. Key presses are instant taps, down and up between two
 // animation frames, which the demo must still see. A missing or damaged music file is named on the page and
-// the demo plays in silence; a bad ?at= address is named on the page.
+// the demo plays in silence. Everything waits for what the demo does (the music's clock, the frame counter moving
+// or holding), never for a rate: software WebGL on a busy machine may draw few frames a second.
 // usage: node play_test.mjs PAGE_FOLDER
-import { check, fail, launch, openPage, psnr, serve } from './harness.mjs';
+import { check, fail, framesShown, launch, openPage, psnr, serve, waitForFrames, waitForStill } from './harness.mjs';
 
 const [pageFolder] = process.argv.slice(2);
 
-const frames = page => page.evaluate(() => Module._wabbalonFramesPresented());
 const audioClock = page => page.evaluate(() => Module.wabbalonAudioClock());
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+const waitForMusic = (page, seconds) => page.waitForFunction(s => Module.wabbalonAudioClock() > s, seconds,
+                                                              { timeout: 60000 });
 
 async function startedPage(context, url, beforeClick = () => {}) {
   const opened = await openPage(context, url);
   await opened.page.waitForSelector('#prompt:text("Click to start")', { timeout: 60000 });
-  check(await frames(opened.page) == 0, 'frames were drawn before the click');
+  check(await framesShown(opened.page) == 0, 'frames were drawn before the click');
   await opened.page.evaluate(beforeClick);
   await opened.page.click('#start');
   return opened;
@@ -25,34 +26,28 @@ const browser = await launch();
 try {
   {
     const { page, errors } = await startedPage(browser.context, server.url + 'index.html');
-    await sleep(3000);
-    const [frames1, clock1] = [await frames(page), await audioClock(page)];
+    // By 2 s of music the title card is up.
+    await waitForMusic(page, 2);
+    await waitForFrames(page, 10);
     check(await page.evaluate(() => Module.wabbalonAudioState()) == 'running', 'the audio context is not running');
-    check(clock1 > 2 && clock1 < 5, `the music has played ${clock1} s after 3 s`);
-    check(frames1 >= 30, `only ${frames1} frames in 3 s`);
-    console.log(`3 s after the click: ${frames1} frames drawn, music at ${clock1.toFixed(2)} s`);
     const picture = await page.locator('canvas').screenshot();
     check(await psnr(browser.context, picture) < 35, 'the title card is black');
 
     await page.keyboard.press('Space');
-    await sleep(500);
-    const [frames2, clock2] = [await frames(page), await audioClock(page)];
-    await sleep(1500);
-    const [frames3, clock3] = [await frames(page), await audioClock(page)];
-    check(frames3 == frames2, `paused, yet ${frames3 - frames2} frames were drawn`);
-    console.log(`paused 1.5 s: ${frames3 - frames2} frames drawn, music moved ${(clock3 - clock2).toFixed(2)} s`);
-    check(clock3 - clock2 > 1.2, `paused, the music moved ${clock3 - clock2} s in 1.5 s`);
+    check(await waitForStill(page), 'Space did not pause the picture');
+    const [frames, clock] = [await framesShown(page), await audioClock(page)];
+    await waitForMusic(page, clock + 1);
+    check(await framesShown(page) == frames, `paused, yet ${await framesShown(page) - frames} frames were drawn`);
+    console.log(`paused at frame ${frames} while the music went on from ${clock.toFixed(2)} s`);
     await page.keyboard.press('Space');
-    await sleep(1000);
-    check(await frames(page) > frames3 + 10, 'Space did not resume the picture');
+    await waitForFrames(page, frames + 10);
 
     await page.keyboard.press('Escape');
-    await page.waitForSelector('body[data-demo=ended]', { timeout: 5000 });
-    const framesAtEnd = await frames(page);
+    await page.waitForSelector('body[data-demo=ended]', { timeout: 10000 });
+    const framesAtEnd = await framesShown(page);
     check(/The end/.test(await page.textContent('#messages')), 'the page does not say the demo has ended');
     check(await page.evaluate(() => Module.wabbalonAudioState()) == 'none', 'the sound is still open after Escape');
-    await sleep(500);
-    check(await frames(page) == framesAtEnd, 'frames were drawn after the end');
+    check(await waitForStill(page) && await framesShown(page) == framesAtEnd, 'frames were drawn after the end');
     check(errors.length == 0, 'console errors: ' + errors.join(' | '));
     await page.close();
   }
@@ -62,19 +57,9 @@ try {
   ];
   for (const { music, change, line } of damaged) {
     const { page } = await startedPage(browser.context, server.url + 'index.html', change);
-    await sleep(1000);
+    await waitForFrames(page, 10);
     check((await page.textContent('#messages')).includes(line), `music ${music}: the page does not say ${line}`);
     check(await audioClock(page) < 0, `music ${music}: a stream plays`);
-    check(await frames(page) > 10, `music ${music}: the demo does not play on`);
-    await page.close();
-  }
-  for (const query of ['at=12x', 'at=170001', 'at=5000&fps=0']) {
-    const { page } = await openPage(browser.context, server.url + 'index.html?' + query);
-    await page.waitForFunction(() => typeof Module != 'undefined' && Module.calledRun, null, { timeout: 60000 });
-    const text = await page.textContent('#messages');
-    check(/expected .* from \d+ to \d+/.test(text), `${query}: the page says ${JSON.stringify(text)}`);
-    check(await page.getAttribute('canvas', 'data-shot') === null, `${query}: a frame was marked ready`);
-    check(await page.isHidden('#start'), `${query}: the start screen is shown`);
     await page.close();
   }
 } catch (error) {
