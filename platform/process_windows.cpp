@@ -12,7 +12,7 @@
 #include "platform/system.h"
 #include "platform/utf16_windows.h"
 
-// A program by name: beside the demo first, then the current folder, the system's folders and PATH.
+// A program by name: beside the demo first, then in the system's folders, the current folder and PATH.
 static std::wstring findProgram(const std::string& name) {
     std::wstring wideName = toWide(name);
     std::wstring found(MAX_PATH, L'\0');
@@ -26,9 +26,11 @@ static std::wstring findProgram(const std::string& name) {
     return found;
 }
 
-// An inheritable copy of one of our standard streams for the child; null when we have none.
+// An inheritable copy of one of our standard streams for the child; null when we have none (a GUI program
+// started without a console has no descriptor behind them).
 static HANDLE inheritableStream(FILE* stream) {
-    HANDLE own = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    int descriptor = _fileno(stream);
+    HANDLE own = descriptor >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)) : INVALID_HANDLE_VALUE;
     HANDLE copy = nullptr;
     if (own == INVALID_HANDLE_VALUE || own == nullptr ||
         !DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))

@@ -11,11 +11,16 @@
 
 #include "platform/utf16_windows.h"
 
+static bool held(DWORD stream) {
+    HANDLE handle = GetStdHandle(stream);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
 // A GUI program gets no console of its own: when started from one, its output goes there, unless it was
 // redirected to a file or a pipe, which the program then already holds.
 static void useParentConsole() {
-    bool outputHeld = GetStdHandle(STD_OUTPUT_HANDLE) != nullptr;
-    bool errorHeld = GetStdHandle(STD_ERROR_HANDLE) != nullptr;
+    bool outputHeld = held(STD_OUTPUT_HANDLE);
+    bool errorHeld = held(STD_ERROR_HANDLE);
     if ((outputHeld && errorHeld) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
     if (!outputHeld) std::freopen("CONOUT$", "w", stdout);
     if (!errorHeld) std::freopen("CONOUT$", "w", stderr);
