@@ -10,8 +10,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 target_compile_definitions(wabbalon_core PUBLIC NOMINMAX WIN32_LEAN_AND_MEAN)
 set_target_properties(wabbalon PROPERTIES WIN32_EXECUTABLE ON)
 # libgcc, libstdc++ and winpthreads inside the program; only mpg123 stays a DLL (its import library is
-# named by its full path, so -static does not pull it in).
-target_link_options(wabbalon PRIVATE -static)
+# named by its full path, so -static does not pull it in). Stripped by the linker and without the link time in
+# its header (strip would write the time in again), every build of the same tree writes the same program.
+target_link_options(wabbalon PRIVATE -static -s -Wl,--no-insert-timestamp)
 
 # The icon from the sizes the generator draws for the desktop, 256 pixels the largest Windows takes.
 set(WINDOWS_DIR ${CMAKE_SOURCE_DIR}/packaging/windows)
@@ -39,7 +40,7 @@ install(DIRECTORY ${WABBALON_WINDOWS_PREFIX}/licences/ DESTINATION licences)
 set(ZIP_NAME wabbalon-${PROJECT_VERSION}-win64)
 add_custom_target(zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/${ZIP_NAME}
-  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${CMAKE_BINARY_DIR}/${ZIP_NAME} --strip
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${CMAKE_BINARY_DIR}/${ZIP_NAME}
   COMMAND ${Python3_EXECUTABLE} ${WINDOWS_DIR}/zip.py ${ZIP_NAME}.zip ${ZIP_NAME}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS wabbalon
