@@ -68,6 +68,20 @@ same=$(python3 "$here/frames.py" "$work/linux/rec/frame000004.png" "$work/elsewh
 echo "ok: from a folder named 'Démo ünïcode 鴨' a half-second recording gives Linux's WAV and frames ($same)"
 passed=$((passed + 1))
 
+# A video goes through ffmpeg.exe beside the program: here a stand-in that writes down its arguments and the
+# bytes it read. Each argument must arrive whole through the command line, the frames whole through the pipe.
+x86_64-w64-mingw32-gcc-posix -municode -O2 "$here/ffmpeg_standin.c" -o "$far/ffmpeg.exe" ||
+    fail "the ffmpeg stand-in could not be built"
+(cd "$work/elsewhere" && timeout 600 wine "$far/wabbalon.exe" --capture "my clip.mp4" --from 30000 --to 30500 \
+    --fps $fps) 2>"$work/err" || fail "--capture through ffmpeg.exe: status $?: $(cat "$work/err")"
+tr -d '\r' <"$work/elsewhere/my clip.mp4" >"$work/given"
+grep -qx "bytes $((5 * 640 * 480 * 3))" "$work/given" || fail "ffmpeg.exe did not get five whole frames: $(tail -n1 "$work/given")"
+grep -qx "file:my clip.mp4" "$work/given" || fail "ffmpeg.exe did not get the video's name whole: $(cat "$work/given")"
+grep -q "/Démo ünïcode 鴨/wabbalon/data/Vroké.mp3$" "$work/given" ||
+    fail "ffmpeg.exe did not get the music's path whole: $(cat "$work/given")"
+echo "ok: a video's frames and arguments, the music's non-ASCII path among them, reach ffmpeg.exe whole"
+passed=$((passed + 1))
+
 # The default run: full screen on a 1920x1080 screen, the 4:3 picture scaled to 1440x1080 between black
 # bands, compared with Linux's headless frames of the first seconds; Escape ends it with 0.
 SDL_VIDEODRIVER=offscreen "$linux/wabbalon" --capture "$work/start/" --from 0 --to 6000 --fps 50 2>/dev/null ||
