@@ -1,6 +1,7 @@
 // Entry sequence and main loop: one event per turn, keys and a frame only when the queue is empty.
 #include "app/demo.h"
 
+#include <cstdio>
 #include <new>
 
 #include "app/virtual_clock.h"
@@ -21,6 +22,41 @@ static int frameClockFps = 0;
 
 // Paused or minimised, the loop sleeps until the next event, at most this long, instead of spinning.
 static const int IDLE_WAIT_MS = 10;
+
+// Frames presented in each scene, and the elapsed time of the first and last of them.
+static bool frameReportWanted = false;
+static uint64_t sceneFrames[SCENE_COUNT];
+static uint32_t sceneFirstMs[SCENE_COUNT], sceneLastMs[SCENE_COUNT];
+
+void reportFramesAtEnd() { frameReportWanted = true; }
+
+static void countFrame(uint32_t ms) {
+    int scene = sceneAt(ms);
+    if (scene < 0) return;
+    if (sceneFrames[scene]++ == 0) sceneFirstMs[scene] = ms;
+    sceneLastMs[scene] = ms;
+}
+
+static void printRate(const char* name, uint64_t frames, uint32_t firstMs, uint32_t lastMs) {
+    if (frames > 1 && lastMs > firstMs)
+        std::printf("%-12s %8llu %8.1f\n", name, static_cast<unsigned long long>(frames),
+                    (frames - 1) * 1000.0 / (lastMs - firstMs));
+    else
+        std::printf("%-12s %8llu %8s\n", name, static_cast<unsigned long long>(frames), "-");
+}
+
+static void printFrameReport() {
+    std::printf("%-12s %8s %8s\n", "scene", "frames", "fps");
+    uint64_t all = 0;
+    int first = -1, last = -1;
+    for (int i = 0; i < SCENE_COUNT; ++i) {
+        printRate(sceneSpans[i].name, sceneFrames[i], sceneFirstMs[i], sceneLastMs[i]);
+        all += sceneFrames[i];
+        if (sceneFrames[i] && first < 0) first = i;
+        if (sceneFrames[i]) last = i;
+    }
+    if (first >= 0) printRate("all", all, sceneFirstMs[first], sceneLastMs[last]);
+}
 
 void useFrameClock(int fps) {
     frameClockFps = fps;
@@ -47,9 +83,11 @@ void loopIteration() {
         if (!doneFlag) waitForWindowEvent(IDLE_WAIT_MS);
         return;
     }
+    uint32_t drawnAt = frameReportWanted ? tickCount() - demoStartTick : 0;
     renderFrame();
     swapDemoBuffers();
     ++framesPresented;
+    if (frameReportWanted) countFrame(drawnAt);
     if (frameClockFps) setVirtualTick(demoStartTick + frameTime(framesPresented, frameClockFps));
 }
 
@@ -67,6 +105,7 @@ int finishDemo() {
     closeDemoWindow();
     delete musicPlayer;
     musicPlayer = nullptr;
+    if (frameReportWanted) printFrameReport();
     return exitStatusAfterStop();
 }
 

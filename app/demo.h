@@ -13,6 +13,9 @@ void loopIteration();
 // so a whole run plays as fast as the machine draws (headless runs, soak and leak checks).
 void useFrameClock(int fps);
 
+// At the end, print how many frames each scene presented and at what rate: what this machine really plays.
+void reportFramesAtEnd();
+
 // Window, scene and music; 0 when start-up failed (its message has been shown).
 int startDemo();
 // Shutdown in order; returns the exit status: 0 for every normal end, 128 + the signal's number after a stop signal.

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     fullscreenFlag = !options.windowed;
     setClientSize(options.width, options.height);
     useBoxProcess();
+    if (options.frameReport) reportFramesAtEnd();
     if (options.frameClock) {
         useHeadlessVideo();
         fullscreenFlag = false;

@@ -17,11 +17,17 @@ const char* usageText() {
            "  --capture OUT      record the demo headless with its music: OUT.mp4 (needs ffmpeg),\n"
            "                     or OUT/ for numbered PNG frames and music.wav\n"
            "  --from MS, --to MS the part of the timeline to record (default 0 to 170000)\n"
+           "  --video-site LINES with --capture: a 16:9 video of 720, 1080, 1440 or 2160 lines as\n"
+           "                     video sites want it, the picture drawn at that height between\n"
+           "                     black bands (1080: 1920x1080 with a 1440x1080 picture)\n"
            "  --size WxH         size of the drawn frame, also in live play (default 640x480)\n"
            "  --fps N            frame rate of the virtual clock (default 60)\n"
            "  --frame-clock      play through the normal loop, music included, with the clock\n"
            "                     stepping 1000/fps ms per drawn frame (headless by default)\n"
-           "  --bench [FRAMES]   time start-up and every scene headless (default 300 frames each)\n"
+           "  --frame-report     at the end of play, print the frames presented in each scene\n"
+           "                     and their rate\n"
+           "  --bench [FRAMES]   time start-up, every scene, presenting and recording headless\n"
+           "                     (default 300 frames each)\n"
            "  --help             this text\n"
            "  --version          the version\n"
            "keys: Escape quits, Space pauses and resumes, F11 or Alt+Enter switch between window\n"
@@ -55,6 +61,7 @@ static bool parseSize(const char* text, int& width, int& height) {
 }
 
 bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& error) {
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -98,12 +105,22 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
                 error = "--size takes WIDTHxHEIGHT, each from 16 to 8192";
                 return false;
             }
+            sizeGiven = true;
             ++i;
+        } else if (std::strcmp(arg, "--video-site") == 0) {
+            if (!number(2160, 1, "720, 1080, 1440 or 2160 lines")) return false;
+            if (value != 720 && value != 1080 && value != 1440 && value != 2160) {
+                error = "--video-site takes 720, 1080, 1440 or 2160 lines";
+                return false;
+            }
+            options.videoSite = static_cast<int>(value);
         } else if (std::strcmp(arg, "--fps") == 0) {
             if (!number(1000, 1, "a whole number of frames per second from 1 to 1000")) return false;
             options.fps = static_cast<int>(value);
         } else if (std::strcmp(arg, "--frame-clock") == 0) {
             options.frameClock = true;
+        } else if (std::strcmp(arg, "--frame-report") == 0) {
+            options.frameReport = true;
         } else if (std::strcmp(arg, "--bench") == 0) {
             options.bench = true;
             if (next && parseNumber(next, 100000, value) && value > 0) {
@@ -129,6 +146,19 @@ bool parseOptions(int argc, char** argv, DemoOptions& options, std::string& erro
     if (options.fromMs >= options.toMs) {
         error = "--from must come before --to";
         return false;
+    }
+    if (options.videoSite && !options.capture) {
+        error = "--video-site goes with --capture";
+        return false;
+    }
+    // The picture's size follows from the lines asked for.
+    if (options.videoSite && sizeGiven) {
+        error = "--video-site sets the size itself: leave out --size";
+        return false;
+    }
+    if (options.videoSite) {
+        options.width = options.videoSite * 4 / 3;
+        options.height = options.videoSite;
     }
     return true;
 }

@@ -14,7 +14,9 @@ struct DemoOptions {
     uint32_t toMs = 170000;
     int width = 640;
     int height = 480;
+    int videoSite = 0; // lines of a 16:9 recording for a video site, the 4:3 picture centred in it; 0 for none
     bool frameClock = false;
+    bool frameReport = false;
     bool bench = false;
     int benchFrames = 300;
     int fps = 60;

@@ -1,4 +1,4 @@
-// Window and rendering context: opening with its one display-mode fallback, closing in reverse order.
+// Window and rendering context: opening with its one full-screen fallback, closing in reverse order.
 #include "app/window.h"
 
 #include <cstdio>
@@ -32,14 +32,14 @@ int openDemoWindow() {
         failure("l'enregistrement de la classe pour la fenetre a échoué");
         return 0;
     }
-    int colourBits = 16, refreshRate = 60;
-    readDesktopMode(colourBits, refreshRate);
+    int colourBits = 16;
+    readDesktopColourBits(colourBits);
 
-    if (fullscreenFlag &&
-        !requestFullscreenMode(clientWidth, clientHeight, colourBits, refreshRate, VIDEO_MODE_FIRST)) {
+    // Full screen keeps the desktop's mode, so the 16-bit 60 Hz fallback is the same question asked once more.
+    if (fullscreenFlag && !fullscreenAvailable()) {
         failure("La résolution demandé n'est pas supportée par votre carte vidéo.\n"
                 "Utilisation des parametres par défaut.");
-        if (!requestFullscreenMode(clientWidth, clientHeight, 16, 60, VIDEO_MODE_SECOND)) {
+        if (!fullscreenAvailable()) {
             failure("Désolé mais la il va falloir acheter une vraie carte vidéo.");
             std::fprintf(stderr, "wabbalon: hint: --windowed plays the demo in a window\n");
             videoQuit();
@@ -65,7 +65,7 @@ int openDemoWindow() {
 void closeDemoWindow() {
     releasePointClouds();
     if (fullscreenFlag) {
-        restoreDesktopMode();
+        hideDemoWindow();
         showMouseCursor(true);
     }
     if (glContextExists() && releaseGlContext()) deleteGlContext();

@@ -1,8 +1,8 @@
-// The demo window: display mode, GL context and projection, opened once and closed once.
+// The demo window: full screen or not, GL context and projection, opened once and closed once.
 #pragma once
 #include "platform/video.h"
 
-extern bool fullscreenFlag; // switch the display to 640x480 full screen
+extern bool fullscreenFlag; // the window covers the screen at the desktop's own mode, the frame scaled into it
 extern bool activeFlag;     // false while the window is minimised
 
 // 1 when the window, the context and the scene are ready; 0 after a failure already shown.

@@ -36,9 +36,7 @@ struct FreeBlock {
 using Block = std::unique_ptr<uint8_t[], FreeBlock>;
 
 static uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-static uint32_t readU32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+static uint32_t readU32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
 static uint32_t dibColorCount(const uint8_t* header) {
     bool core = readU32(header) == CORE_HEADER_SIZE;
@@ -76,8 +74,8 @@ static void convertRow(const uint8_t* src, uint8_t* bgr, const InfoHeader& info,
 
 static bool convertUncompressed(const InfoHeader& info, const uint8_t* colours, uint32_t count, const uint8_t* data,
                                 size_t available, uint8_t* surface, size_t stride, int64_t rows) {
-    if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 16 &&
-        info.bitCount != 24 && info.bitCount != 32)
+    if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 16 && info.bitCount != 24 &&
+        info.bitCount != 32)
         return false;
     const uint64_t fileStride = (static_cast<uint64_t>(info.bitCount) * info.width + 31) / 32 * 4;
     if (available / fileStride < static_cast<uint64_t>(rows)) return false;

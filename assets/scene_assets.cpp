@@ -12,14 +12,14 @@
 #include "platform/clock.h"
 
 const char* const sceneTextureFiles[SCENE_TEXTURE_COUNT] = {
-    "data\\Kwarn.jpg",          "data\\Presents.jpg",    "data\\Zorb.jpg",
-    "data\\zorbtxt.jpg",        "data\\fumee.jpg",       "data\\Et1.jpg",
-    "data\\Et2.jpg",            "data\\sky.jpg",         "data\\spotblanc.jpg",
-    "data\\texttunel.jpg",      "data\\planete.jpg",     "data\\chute.jpg",
-    "data\\texttunel.jpg",      "data\\nuagplasma1.jpg", "data\\nuagbleupastel.jpg",
-    "data\\nuagesombre.jpg",    "data\\particule.jpg",   "data\\particule1.jpg",
-    "data\\particule2.jpg",     "data\\etoileold.jpg",   "data\\canard5.jpg",
-    "data\\1.jpg",              "data\\2.jpg",
+    "data\\Kwarn.jpg",       "data\\Presents.jpg",    "data\\Zorb.jpg",
+    "data\\zorbtxt.jpg",     "data\\fumee.jpg",       "data\\Et1.jpg",
+    "data\\Et2.jpg",         "data\\sky.jpg",         "data\\spotblanc.jpg",
+    "data\\texttunel.jpg",   "data\\planete.jpg",     "data\\chute.jpg",
+    "data\\texttunel.jpg",   "data\\nuagplasma1.jpg", "data\\nuagbleupastel.jpg",
+    "data\\nuagesombre.jpg", "data\\particule.jpg",   "data\\particule1.jpg",
+    "data\\particule2.jpg",  "data\\etoileold.jpg",   "data\\canard5.jpg",
+    "data\\1.jpg",           "data\\2.jpg",
 };
 
 GLuint sceneTextures[SCENE_TEXTURE_COUNT];

@@ -59,8 +59,10 @@ GLuint TextureLoader::loadTexture(const char* path) {
         JpegImage* jpeg = loadJpeg(path);
         if (!jpeg) return 0;
         image = static_cast<RgbImage*>(std::malloc(sizeof(RgbImage)));
-        if (image) *image = {jpeg->width, jpeg->height, jpeg->pixels};
-        else std::free(jpeg->pixels);
+        if (image)
+            *image = {jpeg->width, jpeg->height, jpeg->pixels};
+        else
+            std::free(jpeg->pixels);
         std::free(jpeg);
         if (!image) return 0;
     } else if (std::strstr(path, ".bmp")) {
@@ -123,8 +125,8 @@ void TextureLoader::decodeJpeg(jpeg_decompress_struct* decompressor, JpegImage* 
     decompressor->out_color_space = JCS_RGB;
     // Refused from the header alone: starting a progressive file allocates memory in proportion to its size.
     jpeg_calc_output_dimensions(decompressor);
-    const uint64_t size = uint64_t(decompressor->output_width) * decompressor->output_components *
-                          decompressor->output_height;
+    const uint64_t size =
+        uint64_t(decompressor->output_width) * decompressor->output_components * decompressor->output_height;
     if (size > MAX_IMAGE_BYTES) ERREXIT1(decompressor, JERR_OUT_OF_MEMORY, 0);
     jpeg_start_decompress(decompressor);
     const JDIMENSION height = decompressor->output_height;

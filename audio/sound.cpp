@@ -79,8 +79,8 @@ static bool isOpen(SoundStream* stream) {
 }
 
 static int channelOf(SoundStream* stream) {
-    auto on = std::find_if(channels.begin(), channels.end(),
-                           [stream](const SoundChannel& c) { return c.stream == stream; });
+    auto on =
+        std::find_if(channels.begin(), channels.end(), [stream](const SoundChannel& c) { return c.stream == stream; });
     return on == channels.end() ? -1 : static_cast<int>(on - channels.begin());
 }
 

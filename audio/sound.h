@@ -6,9 +6,9 @@
 // Result codes of soundLastError(); MusicPlayer turns them into texts with soundErrorText.
 enum SoundError {
     SOUND_OK = 0,
-    SOUND_ALREADY_READY = 1,   // set-up called after soundInit
-    SOUND_NOT_READY = 2,       // a stream call before soundInit
-    SOUND_NO_DEVICE = 3,       // the output device cannot be opened
+    SOUND_ALREADY_READY = 1, // set-up called after soundInit
+    SOUND_NOT_READY = 2,     // a stream call before soundInit
+    SOUND_NO_DEVICE = 3,     // the output device cannot be opened
     SOUND_FILE_MISSING = 9,
     SOUND_FILE_NOT_MP3 = 10,
     SOUND_FILE_UNREADABLE = 11, // read or decoder failure while opening
@@ -17,10 +17,10 @@ enum SoundError {
     SOUND_NO_FREE_CHANNEL = 16,
 };
 
-enum { SOUND_OUTPUT_SDL = 1 };         // the only output: SDL's audio device
-enum { SOUND_MIXER_INTEGER = 4 };      // the only mixer: 32-bit sums clipped to 16 bits
-enum { SOUND_INIT_SMALL_BUFFER = 1 };  // 1024-frame device buffer instead of 4096
-enum { SOUND_STREAM_DEFAULT = 8192 };  // open mode: decode the whole file, from its start
+enum { SOUND_OUTPUT_SDL = 1 };        // the only output: SDL's audio device
+enum { SOUND_MIXER_INTEGER = 4 };     // the only mixer: 32-bit sums clipped to 16 bits
+enum { SOUND_INIT_SMALL_BUFFER = 1 }; // 1024-frame device buffer instead of 4096
+enum { SOUND_STREAM_DEFAULT = 8192 }; // open mode: decode the whole file, from its start
 enum { SOUND_ANY_FREE_CHANNEL = -1 };
 enum { SOUND_MAX_CHANNELS = 256 };
 
@@ -38,11 +38,11 @@ int soundLastError(); // the code of the last call, SOUND_OK after a success
 // Opening reads the header and decodes the first part of the file here, so failures show at once.
 SoundStream* soundStreamOpen(const char* path, int mode, int length);
 int soundStreamPlay(int channel, SoundStream* stream); // the channel, or -1
-bool soundSetVolume(int channel, int volume);            // 0 to 255 (full)
-bool soundStreamStop(SoundStream* stream);               // off its channel; it stays open
-bool soundStreamClose(SoundStream* stream);              // the handle is invalid afterwards
-bool soundStreamEnded(SoundStream* stream);              // all it decoded has been mixed
-void soundClose();                                        // closes every stream and the device
+bool soundSetVolume(int channel, int volume);          // 0 to 255 (full)
+bool soundStreamStop(SoundStream* stream);             // off its channel; it stays open
+bool soundStreamClose(SoundStream* stream);            // the handle is invalid afterwards
+bool soundStreamEnded(SoundStream* stream);            // all it decoded has been mixed
+void soundClose();                                     // closes every stream and the device
 
 // For tests and the benchmark: live streams and busy channels, and the mixing callback's record.
 int soundOpenStreamCount();

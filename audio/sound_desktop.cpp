@@ -28,7 +28,7 @@ struct SoundStream {
     SDL_AudioStream* converter = nullptr;
     long sourceRate = 0;
     int sourceChannels = 0;
-    bool inputEnded = false; // no more MP3 data will go into the converter
+    bool inputEnded = false;   // no more MP3 data will go into the converter
     uint64_t sourceFrames = 0; // decoded at the file's own rate
     uint64_t finalFrames = 0;  // what the whole file gives at the device rate, once the input has ended
     std::vector<int16_t> ring = std::vector<int16_t>(RING_FRAMES * 2);
@@ -135,8 +135,8 @@ static void endInput(SoundStream* stream) {
 static void fillStream(SoundStream* stream) {
     unsigned char mp3Pcm[16384];
     while (!stream->decodeDone.load(std::memory_order_relaxed)) {
-        size_t used = stream->writtenFrames.load(std::memory_order_relaxed) -
-                      stream->readFrames.load(std::memory_order_acquire);
+        size_t used =
+            stream->writtenFrames.load(std::memory_order_relaxed) - stream->readFrames.load(std::memory_order_acquire);
         size_t freeFrames = RING_FRAMES - used;
         if (SDL_AudioStreamAvailable(stream->converter) > 0) {
             if (freeFrames == 0 || !drainConverter(stream, freeFrames)) return;
@@ -306,8 +306,7 @@ static SoundStream* openFailure(SoundStream* stream, int* error, int code) {
 SoundStream* soundBackendOpenStream(const char* path, int* error) {
     auto* stream = new SoundStream;
     stream->file = openAssetFile(path, "rb");
-    if (!stream->file)
-        return openFailure(stream, error, errno == ENOENT ? SOUND_FILE_MISSING : SOUND_FILE_UNREADABLE);
+    if (!stream->file) return openFailure(stream, error, errno == ENOENT ? SOUND_FILE_MISSING : SOUND_FILE_UNREADABLE);
     stream->decoder = mpg123_new(nullptr, nullptr);
     if (!stream->decoder) return openFailure(stream, error, SOUND_NO_MEMORY);
     mpg123_param(stream->decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);

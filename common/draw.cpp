@@ -5,10 +5,14 @@
 
 void drawRectangle(float halfWidth, float halfHeight, float z) {
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex3f(-halfWidth, -halfHeight, z);
-    glTexCoord2f(1, 0); glVertex3f(halfWidth, -halfHeight, z);
-    glTexCoord2f(1, 1); glVertex3f(halfWidth, halfHeight, z);
-    glTexCoord2f(0, 1); glVertex3f(-halfWidth, halfHeight, z);
+    glTexCoord2f(0, 0);
+    glVertex3f(-halfWidth, -halfHeight, z);
+    glTexCoord2f(1, 0);
+    glVertex3f(halfWidth, -halfHeight, z);
+    glTexCoord2f(1, 1);
+    glVertex3f(halfWidth, halfHeight, z);
+    glTexCoord2f(0, 1);
+    glVertex3f(-halfWidth, halfHeight, z);
     glEnd();
 }
 

@@ -40,10 +40,14 @@ static void drawSmoke() {
         if (p.f[PARTICLE_LIFE] <= 0) respawnSmoke(p);
         float x = p.f[PARTICLE_X], y = p.f[PARTICLE_Y], z = p.f[PARTICLE_Z];
         glBegin(GL_QUADS);
-        glTexCoord2f(0, 0); glVertex3f(x - 0.1, y - 0.1, z);
-        glTexCoord2f(1, 0); glVertex3f(x + 0.1, y - 0.1, z);
-        glTexCoord2f(1, 1); glVertex3f(x + 0.1, y + 0.1, z);
-        glTexCoord2f(0, 1); glVertex3f(x - 0.1, y + 0.1, z);
+        glTexCoord2f(0, 0);
+        glVertex3f(x - 0.1, y - 0.1, z);
+        glTexCoord2f(1, 0);
+        glVertex3f(x + 0.1, y - 0.1, z);
+        glTexCoord2f(1, 1);
+        glVertex3f(x + 0.1, y + 0.1, z);
+        glTexCoord2f(0, 1);
+        glVertex3f(x - 0.1, y + 0.1, z);
         glEnd();
         p.f[PARTICLE_Z] = z + p.f[PARTICLE_SPEED];
         p.f[PARTICLE_LIFE] -= 0.1;

@@ -26,10 +26,14 @@ static float degreesFromDown(const float q[3]) {
 // A square in the plane y = 0, its texture's s running along z.
 static void drawFlatSquare(float h) {
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex3f(-h, 0, -h);
-    glTexCoord2f(1, 0); glVertex3f(-h, 0, h);
-    glTexCoord2f(1, 1); glVertex3f(h, 0, h);
-    glTexCoord2f(0, 1); glVertex3f(h, 0, -h);
+    glTexCoord2f(0, 0);
+    glVertex3f(-h, 0, -h);
+    glTexCoord2f(1, 0);
+    glVertex3f(-h, 0, h);
+    glTexCoord2f(1, 1);
+    glVertex3f(h, 0, h);
+    glTexCoord2f(0, 1);
+    glVertex3f(h, 0, -h);
     glEnd();
 }
 

@@ -41,10 +41,14 @@ void drawStarRain() {
     glBegin(GL_QUADS);
     for (Particle& p : rainParticles) {
         float x = p.f[PARTICLE_X], y = p.f[PARTICLE_Y], z = p.f[PARTICLE_Z];
-        glTexCoord2f(0, 0); glVertex3f(x - 0.05, y - 0.05, z);
-        glTexCoord2f(1, 0); glVertex3f(x + 0.05, y - 0.05, z);
-        glTexCoord2f(1, 1); glVertex3f(x + 0.05, y + 0.05, z);
-        glTexCoord2f(0, 1); glVertex3f(x - 0.05, y + 0.05, z);
+        glTexCoord2f(0, 0);
+        glVertex3f(x - 0.05, y - 0.05, z);
+        glTexCoord2f(1, 0);
+        glVertex3f(x + 0.05, y - 0.05, z);
+        glTexCoord2f(1, 1);
+        glVertex3f(x + 0.05, y + 0.05, z);
+        glTexCoord2f(0, 1);
+        glVertex3f(x - 0.05, y + 0.05, z);
         p.f[PARTICLE_Z] = z + p.f[PARTICLE_SPEED];
         // Exactly 0 stays one more frame.
         if (p.f[PARTICLE_Z] > 0) {

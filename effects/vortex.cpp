@@ -59,8 +59,8 @@ static void drawColumn() {
 static void updateRings(double p) {
     for (int k = 0; k + 1 < RING_COUNT; ++k) {
         vortexTwist[k] = static_cast<float>(0.5 * std::sin(k * 0.08333333333333333 + 0.2 * p));
-        vortexRadius[k] = static_cast<float>(0.8 + 0.1 * std::sin(0.125 * k + p) +
-                                             0.15 * std::sin(0.3333333333333333 * k - 0.8 * p));
+        vortexRadius[k] =
+            static_cast<float>(0.8 + 0.1 * std::sin(0.125 * k + p) + 0.15 * std::sin(0.3333333333333333 * k - 0.8 * p));
     }
 }
 

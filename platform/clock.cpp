@@ -21,4 +21,3 @@ void useVirtualClock(uint32_t start) {
 void setVirtualTick(uint32_t tick) { virtualTick = tick; }
 void advanceVirtualTick(uint32_t ms) { virtualTick += ms; }
 void useRealClock() { virtualActive = false; }
-bool virtualClockActive() { return virtualActive; }

@@ -7,4 +7,3 @@ void useVirtualClock(uint32_t start); // from now on tickCount() returns only wh
 void setVirtualTick(uint32_t tick);
 void advanceVirtualTick(uint32_t ms);
 void useRealClock();
-bool virtualClockActive();

@@ -6,10 +6,12 @@
 // sizes asked for can be made; nothing is left behind then.
 bool createFrameTarget(int width, int height, int colourBits, int depthBits);
 bool frameTargetExists();
-int frameTargetDepthBits(); // the depth bits the frame got
 
 // Copies the frame into the window's back buffer of the given drawable size; the frame stays bound for drawing.
 void presentFrameTarget(int drawableWidth, int drawableHeight);
+// True on a software renderer: the picture is scaled without filtering, and the bands are blacked only after
+// the window's size changes where the driver keeps its back buffer.
+bool presentingCheaply();
 
 // Where the frame lands in a window of the given size: the largest 4:3-keeping rectangle, centred.
 struct PictureRect {
@@ -19,3 +21,6 @@ PictureRect pictureRect(int frameWidth, int frameHeight, int drawableWidth, int 
 
 // Forgets the objects; they end with the context.
 void forgetFrameTarget();
+
+// The size in pixels of the screen full-screen play would present on, when a display can be opened.
+bool readScreenSize(int& width, int& height);

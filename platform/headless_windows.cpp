@@ -1,13 +1,9 @@
 // Headless video on Windows, where SDL's offscreen driver has no GL (it needs EGL): a window of the system's
-// own driver that is never shown, drawing into the off-screen frame, with boxes on stderr.
+// own driver that is never shown, drawing into the off-screen frame; boxes then go to stderr.
 #include "platform/headless.h"
 
-#include "platform/message_box.h"
-#include "platform/video.h"
+#include "platform/video_desktop.h"
 
-void useHeadlessVideo() {
-    keepWindowHidden(true);
-    setBoxesToStderr(true);
-}
+void useHeadlessVideo() { keepWindowHidden(true); }
 
 bool headlessNeedsFrameTarget() { return true; }

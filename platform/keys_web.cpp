@@ -11,9 +11,12 @@
 static bool releaseHeld[KEY_COUNT];
 
 static bool demoKey(const EmscriptenKeyboardEvent* event, DemoKey& key) {
-    if (std::strcmp(event->code, "Escape") == 0) key = KEY_ESCAPE;
-    else if (std::strcmp(event->code, "Space") == 0) key = KEY_SPACE;
-    else return false;
+    if (std::strcmp(event->code, "Escape") == 0)
+        key = KEY_ESCAPE;
+    else if (std::strcmp(event->code, "Space") == 0)
+        key = KEY_SPACE;
+    else
+        return false;
     return true;
 }
 

@@ -1,8 +1,6 @@
-// The one sink for every message box: recorded for tests, shown modally on a display, written to stderr without one.
+// The one sink for every message box: shown modally on a display, written to stderr without one.
 #pragma once
-#include <functional>
 #include <string>
-#include <vector>
 
 enum BoxIcon { BOX_ICON_NONE = 0, BOX_ICON_ERROR = 0x10, BOX_ICON_WARNING = 0x30 };
 
@@ -12,17 +10,9 @@ struct ShownBox {
     int icon;
 };
 
+// Boxes go to stderr instead of a window when WABBALON_BOXES=stderr or when there is no display to show them
+// on; a box never blocks without a display.
 void showMessageBox(const char* text, const char* caption, int icon);
-
-// Boxes go to stderr instead of a window when forced here, when WABBALON_BOXES=stderr,
-// or when there is no display to show them on; a box never blocks without a display.
-void setBoxesToStderr(bool toStderr);
-
-// Called as each box is shown, before it is displayed (tests look at the rest of the system at that moment).
-void setBoxObserver(std::function<void(const ShownBox&)> observer);
-
-const std::vector<ShownBox>& shownBoxes();
-void clearShownBoxes();
 
 // The platform's part: shows the box and returns once it is dismissed; false when there is no display.
 bool showBoxOnDisplay(const ShownBox& box);

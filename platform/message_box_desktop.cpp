@@ -9,13 +9,13 @@
 #include "platform/process.h"
 #include "platform/stop_signal.h"
 #include "platform/video.h"
+#include "platform/video_desktop.h"
 
 static const char* const BOX_PROCESS_OPTION = "--message-box";
 static bool boxProcessWanted = false;
 
 static bool displayAvailable() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver) return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    if (SDL_GetCurrentVideoDriver()) return !headlessVideoDriver();
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
@@ -55,9 +55,9 @@ static bool showInBoxProcess(const ShownBox& box) {
 bool showBoxOnDisplay(const ShownBox& box) {
     // Once the demo is asked to stop, nothing waits for a click any more.
     if (stopSignal() || !displayAvailable()) return false;
-    bool shown = boxProcessWanted
-                     ? showInBoxProcess(box)
-                     : SDL_ShowSimpleMessageBox(boxFlags(box.icon), box.caption.c_str(), box.text.c_str(), nullptr) == 0;
+    bool shown = boxProcessWanted ? showInBoxProcess(box)
+                                  : SDL_ShowSimpleMessageBox(boxFlags(box.icon), box.caption.c_str(), box.text.c_str(),
+                                                             nullptr) == 0;
     // The picture comes back above everything once the box is gone, in full screen as before.
     if (shown && demoWindowExists()) showAndFocusWindow();
     return shown;

@@ -5,12 +5,11 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 #include "platform/message_box.h"
 #include "platform/stop_signal.h"
 #include "platform/utf16_windows.h"
 #include "platform/video.h"
+#include "platform/video_desktop.h"
 
 // How often an open box looks for a stop request.
 static const UINT STOP_CHECK_MS = 20;
@@ -38,14 +37,9 @@ static HWND demoWindowHandle() {
     return window && SDL_GetWindowWMInfo(window, &info) ? info.info.win.window : nullptr;
 }
 
-static bool headlessDriver() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 bool showBoxOnDisplay(const ShownBox& box) {
     // Once the demo is asked to stop, nothing waits for a click any more.
-    if (stopSignal() || headlessDriver()) return false;
+    if (stopSignal() || headlessVideoDriver() || windowKeptHidden()) return false;
     HWND owner = demoWindowHandle();
     // The icon values are the system's own.
     UINT style = MB_OK | static_cast<UINT>(box.icon) | MB_SETFOREGROUND | (owner ? 0 : MB_TOPMOST);

@@ -14,12 +14,17 @@
 
 extern char** environ;
 
+// The most an unprivileged process may ask for by default.
+static const int PIPE_BYTES = 1 << 20;
+
 static int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 bool startProcess(const std::vector<std::string>& args, ProgramLookup lookup, bool pipeInput, ChildProcess& child) {
     int fds[2] = {-1, -1};
     // Close-on-exec: no other child inherits the write end and keeps the pipe open behind our back.
     if (pipeInput && pipe2(fds, O_CLOEXEC) != 0) return false;
+    // A recorded frame goes through in a few large writes instead of many 64 KiB ones, each waking the reader.
+    if (pipeInput) fcntl(fds[1], F_SETPIPE_SZ, PIPE_BYTES);
     // A reader that went away then shows as a failed write, not as a signal that kills the demo.
     if (pipeInput) std::signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t actions;
@@ -84,8 +89,7 @@ bool processEnded(ChildProcess& child, int& status) {
 int waitForProcess(ChildProcess& child) {
     int raw = 0;
     pid_t done;
-    while ((done = waitpid(static_cast<pid_t>(child.process), &raw, 0)) < 0 && errno == EINTR) {
-    }
+    while ((done = waitpid(static_cast<pid_t>(child.process), &raw, 0)) < 0 && errno == EINTR) {}
     return done < 0 ? -1 : exitStatus(raw);
 }
 
@@ -108,9 +112,17 @@ bool programAvailable(const char* name) {
     return false;
 }
 
+// A parent-death signal reaches this process only, not what it forked (SDL draws its box in a child): a
+// helper leading its own group takes the whole group with it.
+static void endGroup(int) {
+    if (getpgrp() == getpid()) kill(0, SIGKILL);
+    _exit(1);
+}
+
 void endWithParent() {
     pid_t parent = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::signal(SIGTERM, endGroup);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // The demo may have gone before the request was made.
     if (getppid() != parent) _exit(1);
 }

@@ -40,6 +40,8 @@ static bool statMode(const std::string& path, mode_t type) {
 bool isFolder(const std::string& path) { return statMode(path, S_IFDIR); }
 bool isFile(const std::string& path) { return statMode(path, S_IFREG); }
 
-bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && isFolder(path)); }
+bool makeFolder(const std::string& path) {
+    return mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && isFolder(path));
+}
 
 void setEnvironmentDefault(const char* name, const char* value) { setenv(name, value, 0); }

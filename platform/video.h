@@ -1,30 +1,16 @@
 // Display, window, GL context and window events, in the steps the demo's window code takes them.
 #pragma once
 
-// Steps that can be made to fail on purpose, so every failure path of opening can be exercised.
-enum VideoStep {
-    VIDEO_INIT = 1 << 0,
-    VIDEO_MODE_FIRST = 1 << 1,
-    VIDEO_MODE_SECOND = 1 << 2,
-    VIDEO_WINDOW = 1 << 3,
-    VIDEO_DRAWABLE = 1 << 4,
-    VIDEO_PIXEL_CHOOSE = 1 << 5,
-    VIDEO_PIXEL_SET = 1 << 6,
-    VIDEO_CONTEXT_CREATE = 1 << 7,
-    VIDEO_CONTEXT_CURRENT = 1 << 8,
-    VIDEO_CONTEXT_RELEASE = 1 << 9,
-    VIDEO_FRAME_TARGET = 1 << 10, // no framebuffer objects: frames go straight to the window
-};
-void setVideoFailures(unsigned steps);
-
 bool videoInit();
 void videoQuit();
 bool videoReady();
-void readDesktopMode(int& bitsPerPixel, int& refreshRate); // leaves the values as given when unknown
+// Once videoInit has told the user there is no display: boxes have nowhere to go and nothing to add.
+bool noDisplayReported();
+void readDesktopColourBits(int& bitsPerPixel); // leaves the value as given when unknown
 // Full screen never changes the display mode: the window covers the desktop at its own resolution and the
-// frame is scaled into it. The request is refused only when no display mode can be read at all.
-bool requestFullscreenMode(int width, int height, int bitsPerPixel, int refreshRate, unsigned failStep);
-void restoreDesktopMode();
+// frame is scaled into it. It is refused only when no display mode can be read at all.
+bool fullscreenAvailable();
+void hideDemoWindow(); // full screen changed nothing of the desktop: hiding the window gives it back
 void showMouseCursor(bool show);
 
 // Live play draws each frame into an off-screen frame of the size asked for and presents it scaled to the
@@ -48,15 +34,13 @@ void destroyDemoWindow();
 bool demoWindowExists();
 bool glContextExists();
 void showAndFocusWindow();
-// Headless runs where no off-screen driver exists: showAndFocusWindow then leaves the window hidden.
-void keepWindowHidden(bool hidden);
-void swapDemoBuffers(); // presents the drawn frame, scaled when presentingScaled()
-void clientSize(int& width, int& height);
-void toggleFullscreen(); // between the window and full screen, both ways
+void swapDemoBuffers();                     // presents the drawn frame, scaled when presentingScaled()
+void drawableSize(int& width, int& height); // in pixels, more than the window has points on dense screens
+void toggleFullscreen();                    // between the window and full screen, both ways
 
 enum WindowEventKind {
     WINDOW_EVENT_OTHER,
-    WINDOW_EVENT_QUIT, // window closed, or a stop signal
+    WINDOW_EVENT_QUIT,    // window closed, or a stop signal
     WINDOW_EVENT_RESIZED, // width and height: the drawable size in pixels
     WINDOW_EVENT_MINIMISED,
     WINDOW_EVENT_RESTORED,

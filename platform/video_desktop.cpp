@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
+#include "platform/depth_bits.h"
 #include "platform/frame_target.h"
 #include "platform/stop_signal.h"
+#include "platform/video_desktop.h"
 
-static unsigned failingSteps = 0;
 static bool sdlVideoUp = false;
+static bool displayMissing = false;
 static SDL_Window* window = nullptr;
 static SDL_GLContext context = nullptr;
 static bool pixelFormatFound = false;
@@ -24,29 +25,43 @@ static int frameWidth = 0, frameHeight = 0, frameColourBits = 0, frameDepthBits 
 // Drawing straight into a window of another size than the frame: the viewport has to follow it at once.
 static bool resizePending = false;
 
-static bool fails(unsigned step) { return (failingSteps & step) != 0; }
+static bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
 
-void setVideoFailures(unsigned steps) { failingSteps = steps; }
+// Which drivers this SDL has differs by system: Windows has its own and no Wayland.
+static bool sdlHasDriver(const char* name) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (std::strcmp(SDL_GetVideoDriver(i), name) == 0) return true;
+    return false;
+}
 
-static bool headlessDriver(const char* driver) {
+bool headlessVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 bool videoInit() {
-    if (fails(VIDEO_INIT)) return false;
     // Stop signals are the demo's own; a box over the full-screen picture must not minimise it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // With no Wayland socket to find, probing for one only earns libwayland's complaint about XDG_RUNTIME_DIR.
+    if (sdlHasDriver("wayland") && !envSet("SDL_VIDEODRIVER") && !envSet("WAYLAND_DISPLAY") &&
+        !envSet("WAYLAND_SOCKET") && !envSet("XDG_RUNTIME_DIR"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "wabbalon: no display: %s\n", SDL_GetError());
+        displayMissing = true;
         return false;
     }
     // SDL falls back to drawing off-screen when there is no display: a demo nobody sees, unless asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (headlessDriver(driver) && !(asked && std::strstr(asked, driver))) {
-        std::fprintf(stderr, "wabbalon: no display: neither DISPLAY nor WAYLAND_DISPLAY names one that can be opened\n");
+    if (headlessVideoDriver() && !(asked && std::strstr(asked, SDL_GetCurrentVideoDriver()))) {
+        std::fprintf(stderr,
+                     "wabbalon: no display: neither DISPLAY nor WAYLAND_DISPLAY names one that can be opened\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        displayMissing = true;
         return false;
     }
     sdlVideoUp = true;
@@ -62,24 +77,23 @@ void videoQuit() {
 
 bool videoReady() { return sdlVideoUp; }
 
+bool noDisplayReported() { return displayMissing; }
+
 // Bits per pixel as the display stores them: an 8-8-8 desktop with its padding byte is a 32-bit one.
 static int storedBits(Uint32 format) { return SDL_BYTESPERPIXEL(format) * 8; }
 
-void readDesktopMode(int& bitsPerPixel, int& refreshRate) {
+void readDesktopColourBits(int& bitsPerPixel) {
     SDL_DisplayMode desktop;
     if (!sdlVideoUp || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
     if (storedBits(desktop.format)) bitsPerPixel = storedBits(desktop.format);
-    if (desktop.refresh_rate) refreshRate = desktop.refresh_rate;
 }
 
-bool requestFullscreenMode(int, int, int, int, unsigned failStep) {
-    if (fails(failStep)) return false;
+bool fullscreenAvailable() {
     SDL_DisplayMode desktop;
     return SDL_GetDesktopDisplayMode(0, &desktop) == 0;
 }
 
-// Nothing of the desktop was changed; hiding the window shows it again at once.
-void restoreDesktopMode() {
+void hideDemoWindow() {
     if (window) SDL_HideWindow(window);
 }
 
@@ -100,7 +114,6 @@ static void windowedSize(int& width, int& height) {
 }
 
 bool createDemoWindow(const char* title, int width, int height, bool fullscreen, int colourBits, int depthBits) {
-    if (fails(VIDEO_WINDOW)) return false;
     frameWidth = width;
     frameHeight = height;
     frameColourBits = colourBits;
@@ -128,38 +141,30 @@ bool createDemoWindow(const char* title, int width, int height, bool fullscreen,
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    pixelFormatFound = false;
     // SDL takes sizes as minimums, so the closest format is found by asking for less until one exists.
-    int asked = 0;
-    for (int depth : {depthBits, 24, 16}) {
-        if (depth > depthBits || depth == asked) continue;
-        asked = depth;
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
-        window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
-        if (window) {
-            pixelFormatFound = true;
-            break;
-        }
-    }
+    pixelFormatFound = stepDownDepthBits(depthBits, [&](int depth) {
+                           SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+                           window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
+                           return window != nullptr;
+                       }) != 0;
     if (!window) window = SDL_CreateWindow(title, x, y, width, height, flags);
     return window != nullptr;
 }
 
-bool windowDrawable() { return !fails(VIDEO_DRAWABLE) && window && SDL_GetWindowID(window) != 0; }
-bool choosePixelFormat() { return !fails(VIDEO_PIXEL_CHOOSE) && pixelFormatFound; }
-bool applyPixelFormat() { return !fails(VIDEO_PIXEL_SET); }
+bool windowDrawable() { return window && SDL_GetWindowID(window) != 0; }
+bool choosePixelFormat() { return pixelFormatFound; }
+// SDL sets the format as it creates the window.
+bool applyPixelFormat() { return true; }
 
 bool createGlContext() {
-    if (fails(VIDEO_CONTEXT_CREATE)) return false;
     context = SDL_GL_CreateContext(window);
     return context != nullptr;
 }
 
 bool makeGlContextCurrent() {
-    if (fails(VIDEO_CONTEXT_CURRENT) || SDL_GL_MakeCurrent(window, context) != 0) return false;
+    if (SDL_GL_MakeCurrent(window, context) != 0) return false;
     SDL_GL_SetSwapInterval(1); // wait for vertical sync where the driver offers it
-    bool framed = scaledWanted && !fails(VIDEO_FRAME_TARGET) &&
-                  createFrameTarget(frameWidth, frameHeight, frameColourBits, frameDepthBits);
+    bool framed = scaledWanted && createFrameTarget(frameWidth, frameHeight, frameColourBits, frameDepthBits);
     if (scaledWanted && !framed) {
         std::fprintf(stderr, "wabbalon: no framebuffer objects: the picture is drawn at the window's size\n");
         resizePending = true;
@@ -167,7 +172,7 @@ bool makeGlContextCurrent() {
     return true;
 }
 
-bool releaseGlContext() { return !fails(VIDEO_CONTEXT_RELEASE) && SDL_GL_MakeCurrent(window, nullptr) == 0; }
+bool releaseGlContext() { return SDL_GL_MakeCurrent(window, nullptr) == 0; }
 
 void deleteGlContext() {
     forgetFrameTarget();
@@ -184,6 +189,7 @@ bool demoWindowExists() { return window != nullptr; }
 bool glContextExists() { return context != nullptr; }
 
 void keepWindowHidden(bool hidden) { hiddenWanted = hidden; }
+bool windowKeptHidden() { return hiddenWanted; }
 
 void showAndFocusWindow() {
     if (hiddenWanted) return;
@@ -191,12 +197,12 @@ void showAndFocusWindow() {
     SDL_RaiseWindow(window);
 }
 
-void clientSize(int& width, int& height) { SDL_GL_GetDrawableSize(window, &width, &height); }
+void drawableSize(int& width, int& height) { SDL_GL_GetDrawableSize(window, &width, &height); }
 
 void swapDemoBuffers() {
     if (frameTargetExists()) {
         int width = 0, height = 0;
-        clientSize(width, height);
+        drawableSize(width, height);
         presentFrameTarget(width, height);
     }
     SDL_GL_SwapWindow(window);
@@ -229,7 +235,7 @@ bool pollWindowEvent(WindowEvent& event) {
     if (resizePending && window) {
         resizePending = false;
         event.kind = WINDOW_EVENT_RESIZED;
-        clientSize(event.width, event.height);
+        drawableSize(event.width, event.height);
         return true;
     }
     SDL_Event e;
@@ -241,7 +247,7 @@ bool pollWindowEvent(WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             event.kind = WINDOW_EVENT_RESIZED;
             // High-density screens have more pixels than the window has points.
-            if (window) clientSize(event.width, event.height);
+            if (window) drawableSize(event.width, event.height);
             break;
         case SDL_WINDOWEVENT_MINIMIZED: event.kind = WINDOW_EVENT_MINIMISED; break;
         case SDL_WINDOWEVENT_RESTORED:

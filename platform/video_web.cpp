@@ -7,22 +7,18 @@
 
 #include <deque>
 
-#include "platform/gl_compat_web.h"
+#include "platform/gl.h"
+#include "platform/gl_web.h"
 #include "platform/keys_web.h"
 
 static const char* const CANVAS = "#canvas";
 
-static unsigned failingSteps = 0;
 static bool videoUp = false;
 static bool canvasTaken = false;
 static bool webGlFound = false;
 static int depthBitsWanted = 0;
 static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 static std::deque<WindowEventKind> pendingEvents;
-
-static bool fails(unsigned step) { return (failingSteps & step) != 0; }
-
-void setVideoFailures(unsigned steps) { failingSteps = steps; }
 
 // A hidden page is the browser's minimised window: it stops drawing it anyway.
 static EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -31,7 +27,6 @@ static EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* ev
 }
 
 bool videoInit() {
-    if (fails(VIDEO_INIT)) return false;
     if (!EM_ASM_INT({ return document.querySelector(UTF8ToString($0)) ? 1 : 0; }, CANVAS)) {
         emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "wabbalon: the page has no %s canvas", CANVAS);
         return false;
@@ -49,17 +44,21 @@ void videoQuit() {
 }
 
 bool videoReady() { return videoUp; }
+bool noDisplayReported() { return false; }
 
-// Browsers show only colour depth, not the refresh rate; a 24-bit screen stores 32 bits a pixel.
-void readDesktopMode(int& bitsPerPixel, int&) {
+// A 24-bit screen stores 32 bits a pixel.
+void readDesktopColourBits(int& bitsPerPixel) {
     int depth = EM_ASM_INT({ return screen.colorDepth || 0; });
-    if (depth >= 24) bitsPerPixel = 32;
-    else if (depth > 0) bitsPerPixel = depth;
+    if (depth >= 24)
+        bitsPerPixel = 32;
+    else if (depth > 0)
+        bitsPerPixel = depth;
 }
 
 // Full screen is the page's, asked for by the click that starts the demo; the display mode never changes.
-bool requestFullscreenMode(int, int, int, int, unsigned failStep) { return !fails(failStep); }
-void restoreDesktopMode() {}
+bool fullscreenAvailable() { return true; }
+// The canvas is part of the page: it stays where it is.
+void hideDemoWindow() {}
 
 void showMouseCursor(bool show) {
     EM_ASM({ document.querySelector(UTF8ToString($0)).style.cursor = $1 ? 'auto' : 'none'; }, CANVAS, show);
@@ -70,7 +69,7 @@ void setScaledPresentation(bool) {}
 bool presentingScaled() { return true; }
 
 bool createDemoWindow(const char*, int width, int height, bool, int, int depthBits) {
-    if (fails(VIDEO_WINDOW) || !videoUp) return false;
+    if (!videoUp) return false;
     emscripten_set_canvas_element_size(CANVAS, width, height);
     depthBitsWanted = depthBits;
     webGlFound = EM_ASM_INT({ return typeof WebGLRenderingContext != 'undefined' ? 1 : 0; });
@@ -78,21 +77,25 @@ bool createDemoWindow(const char*, int width, int height, bool, int, int depthBi
     return true;
 }
 
-bool windowDrawable() { return !fails(VIDEO_DRAWABLE) && canvasTaken; }
-bool choosePixelFormat() { return !fails(VIDEO_PIXEL_CHOOSE) && webGlFound; }
-bool applyPixelFormat() { return !fails(VIDEO_PIXEL_SET); }
+bool windowDrawable() { return canvasTaken; }
+bool choosePixelFormat() { return webGlFound; }
+// WebGL takes its format with the context.
+bool applyPixelFormat() { return true; }
 
 bool createGlContext() {
-    if (fails(VIDEO_CONTEXT_CREATE)) return false;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;
     attributes.depth = depthBitsWanted > 0;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
-    attributes.majorVersion = 1;
-    attributes.minorVersion = 0;
+    // WebGL 2 where the browser has it; the layer draws the same with either.
+    attributes.majorVersion = 2;
     context = emscripten_webgl_create_context(CANVAS, &attributes);
+    if (context <= 0) {
+        attributes.majorVersion = 1;
+        context = emscripten_webgl_create_context(CANVAS, &attributes);
+    }
     if (context <= 0) {
         context = 0;
         return false;
@@ -101,15 +104,11 @@ bool createGlContext() {
 }
 
 bool makeGlContextCurrent() {
-    if (fails(VIDEO_CONTEXT_CURRENT) || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
-        return false;
-    wabbalonStartGlEmulation();
-    return true;
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    return startWebGlBackend();
 }
 
-bool releaseGlContext() {
-    return !fails(VIDEO_CONTEXT_RELEASE) && emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS;
-}
+bool releaseGlContext() { return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS; }
 
 void deleteGlContext() {
     emscripten_webgl_destroy_context(context);
@@ -125,15 +124,16 @@ void showAndFocusWindow() {
 }
 
 // The browser shows what was drawn when the animation frame's turn ends.
-void swapDemoBuffers() {}
+void swapDemoBuffers() { glFlush(); }
 
-void clientSize(int& width, int& height) { emscripten_get_canvas_element_size(CANVAS, &width, &height); }
+void drawableSize(int& width, int& height) { emscripten_get_canvas_element_size(CANVAS, &width, &height); }
 
 void toggleFullscreen() {
     EM_ASM({
-        if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
+        if (document.fullscreenElement)
+            document.exitFullscreen().catch(function(){});
         else if (document.documentElement.requestFullscreen)
-            document.documentElement.requestFullscreen().catch(function() {});
+            document.documentElement.requestFullscreen().catch(function(){});
     });
 }
 

@@ -36,22 +36,26 @@ const TextRow creditRows[] = {
 };
 
 const TextRow greetingRows[] = {
-    "      thanx to     ",
-    "  canards sauvages ",
-    "   les mouettes    ",
-    " gros nuage, pixie ",
-    "    team plumeau   ",
-    "and all the others ",
-    "  la mare party.   ",
+    "      thanx to     ", "  canards sauvages ", "   les mouettes    ", " gros nuage, pixie ",
+    "    team plumeau   ", "and all the others ", "  la mare party.   ",
 };
 
-StoryScroller story1 = {
-    "once upon a time ... wabbalon, a space duck was flying into the intersidereal space  ",
-    TEX_ET1, TEX_ET2, 0.05f, 1.2f, 0, 0};
+StoryScroller story1 = {"once upon a time ... wabbalon, a space duck was flying into the intersidereal space  ",
+                        TEX_ET1,
+                        TEX_ET2,
+                        0.05f,
+                        1.2f,
+                        0,
+                        0};
 StoryScroller story2 = {
     "sudenly, caught by a black hole,not very black...  he lands on the middle of a strange milky way.. "
     "and now the adventure begins ",
-    TEX_IMG1, TEX_IMG2, 0.05f, 1.2f, 0, 0};
+    TEX_IMG1,
+    TEX_IMG2,
+    0.05f,
+    1.2f,
+    0,
+    0};
 
 RowBlock credits = {creditRows, static_cast<int>(std::size(creditRows)), -1, 2, 0, 0};
 RowBlock greetings = {greetingRows, static_cast<int>(std::size(greetingRows)), 0, 4, 0, 0};

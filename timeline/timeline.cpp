@@ -103,9 +103,9 @@ struct ScheduleWindow {
 };
 
 static const ScheduleWindow schedule[] = {
-    {19500, titleScene},  {50500, starRainScene}, {50550, whiteFlash},   {50600, blackFlash},
-    {50650, whiteFlash},  {50700, blackFlash},    {85000, tunnelScene},  {105000, galaxyScene},
-    {120000, planetScene}, {135000, vortexScene}, {155000, skyScene},    {170000, closingScene},
+    {19500, titleScene},   {50500, starRainScene}, {50550, whiteFlash},  {50600, blackFlash},
+    {50650, whiteFlash},   {50700, blackFlash},    {85000, tunnelScene}, {105000, galaxyScene},
+    {120000, planetScene}, {135000, vortexScene},  {155000, skyScene},   {170000, closingScene},
 };
 
 static_assert(sizeof schedule / sizeof schedule[0] == SCHEDULE_WINDOWS, "one entry per window");
@@ -125,3 +125,15 @@ void renderFrame() {
 }
 
 int lastDrawnWindow() { return drawnWindow; }
+
+const SceneSpan sceneSpans[SCENE_COUNT] = {
+    {"title cards", 0, 19500},  {"star rain", 19500, 50500}, {"strobe", 50500, 50700},
+    {"tunnel", 50700, 85000},   {"galaxy", 85000, 105000},   {"planets", 105000, 120000},
+    {"vortex", 120000, 135000}, {"sky", 135000, 155000},     {"twin tori", 155000, 170000},
+};
+
+int sceneAt(uint32_t ms) {
+    for (int i = 0; i < SCENE_COUNT; ++i)
+        if (ms < sceneSpans[i].to) return i;
+    return -1;
+}

@@ -8,24 +8,31 @@
 #include <cstring>
 
 #include "app/demo.h"
-#include "app/virtual_clock.h"
 #include "app/options.h"
+#include "app/virtual_clock.h"
 #include "app/window.h"
 #include "platform/files.h"
 #include "platform/gl.h"
 #include "timeline/timeline.h"
 
-// Earlier frames are drawn in batches, so the page stays responsive through a long run-up.
-static const int SHOT_FRAMES_PER_TURN = 120;
+// Earlier frames are run in turns of about this long, so the page stays responsive through a long run-up.
+static const double SHOT_TURN_MS = 25;
+// A minute's worth at the highest rate: more earlier frames than this and the page would sit for minutes.
+static const uint64_t MAX_RUN_UP_FRAMES = 60000;
 
 static uint32_t shotAt = 0;
 static int shotFps = 60;
 static uint64_t shotFrame = 0;
+static uint64_t shotFrames = 0;
 
 static void endDemo() {
     emscripten_cancel_main_loop();
     int status = finishDemo();
-    EM_ASM({ if (Module['demoEnded']) Module['demoEnded']($0); }, status);
+    EM_ASM(
+        {
+            if (Module['demoEnded']) Module['demoEnded']($0);
+        },
+        status);
 }
 
 static void demoTurn() {
@@ -33,16 +40,22 @@ static void demoTurn() {
     if (doneFlag) endDemo();
 }
 
-// The run-up's pictures are never seen: a zero scissor box keeps the rasteriser idle while every GL call,
-// and so every piece of state a frame leaves to the next, stays the same.
+// The run-up's pictures are never seen: under a zero scissor box the GL layer submits nothing while every
+// GL call, and so every piece of state a frame leaves to the next, stays the same.
 static void shotTurn() {
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
-    for (int i = 0; i < SHOT_FRAMES_PER_TURN && frameTime(shotFrame, shotFps) < shotAt; ++i, ++shotFrame)
-        renderFrameAt(frameTime(shotFrame, shotFps));
+    const double turnEnds = emscripten_get_now() + SHOT_TURN_MS;
+    while (shotFrame < shotFrames && emscripten_get_now() < turnEnds) renderFrameAt(frameTime(shotFrame++, shotFps));
     glDisable(GL_SCISSOR_TEST);
-    if (frameTime(shotFrame, shotFps) < shotAt) return;
+    EM_ASM(
+        {
+            if (Module['shotProgress']) Module['shotProgress']($0, $1);
+        },
+        static_cast<double>(shotFrame), static_cast<double>(shotFrames));
+    if (shotFrame < shotFrames) return;
     renderFrameAt(shotAt);
+    glFlush();
     emscripten_cancel_main_loop();
     EM_ASM({ Module['canvas'].setAttribute('data-shot', 'ready'); });
 }
@@ -50,7 +63,7 @@ static void shotTurn() {
 static int startShot(int argc, char** argv) {
     int64_t at = -1, fps = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
-        bool ok = std::strcmp(argv[i], "--at") == 0   ? parseNumber(argv[i + 1], 170000, at)
+        bool ok = std::strcmp(argv[i], "--at") == 0    ? parseNumber(argv[i + 1], 170000, at)
                   : std::strcmp(argv[i], "--fps") == 0 ? parseNumber(argv[i + 1], 1000, fps) && fps > 0
                                                        : false;
         if (!ok) {
@@ -64,6 +77,16 @@ static int startShot(int argc, char** argv) {
     }
     shotAt = static_cast<uint32_t>(at);
     shotFps = static_cast<int>(fps);
+    // The frames before the moment: every n with frameTime(n) < at.
+    shotFrames = (static_cast<uint64_t>(at) * static_cast<uint64_t>(fps) + 999) / 1000;
+    if (shotFrames > MAX_RUN_UP_FRAMES) {
+        std::fprintf(stderr,
+                     "wabbalon: --at %ld --fps %ld needs %llu earlier frames, more than %llu: choose a lower "
+                     "rate or an earlier moment\n",
+                     at, fps, static_cast<unsigned long long>(shotFrames),
+                     static_cast<unsigned long long>(MAX_RUN_UP_FRAMES));
+        return 2;
+    }
     if (!openOfflineWindow(640, 480)) return 1;
     emscripten_set_main_loop(shotTurn, 0, 0);
     return 0;
@@ -75,7 +98,9 @@ int main(int argc, char** argv) {
     if (argc > 1) return startShot(argc, argv);
     // A failed start-up has closed what it opened and shown why.
     if (!startDemo()) {
-        EM_ASM({ if (Module['demoEnded']) Module['demoEnded'](1); });
+        EM_ASM({
+            if (Module['demoEnded']) Module['demoEnded'](1);
+        });
         return 1;
     }
     emscripten_set_main_loop(demoTurn, 0, 0);

@@ -10,7 +10,8 @@ endforeach()
 
 add_library(wabbalon_core STATIC ${CORE_SOURCES}
   audio/sound_web.cpp
-  platform/gl_compat_web.cpp platform/keys_web.cpp platform/message_box_web.cpp platform/video_web.cpp)
+  platform/gl_web.cpp platform/keys_web.cpp platform/message_box_web.cpp platform/video_web.cpp
+  platform/webgl_web.cpp)
 target_include_directories(wabbalon_core PUBLIC ${CMAKE_SOURCE_DIR} ${WABBALON_WEB_JPEG}/include)
 target_compile_definitions(wabbalon_core PUBLIC WABBALON_VERSION="${PROJECT_VERSION}" WABBALON_DATA_INSTALL_DIR="/"
   WABBALON_DATA_FROM_BIN="${DATA_FROM_BIN}")
@@ -19,9 +20,9 @@ set(WEB_OUT ${CMAKE_BINARY_DIR}/page)
 add_executable(wabbalon web/main_web.cpp)
 set_target_properties(wabbalon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT} SUFFIX ".js")
 target_link_libraries(wabbalon PRIVATE wabbalon_core ${WABBALON_WEB_JPEG}/lib/libjpeg.a)
-set(WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/platform/gl_compat_web.js ${CMAKE_SOURCE_DIR}/audio/sound_web.js)
+set(WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/audio/sound_web.js)
 target_link_options(wabbalon PRIVATE
-  -sLEGACY_GL_EMULATION -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=[callMain]"
   "SHELL:--preload-file ${WABBALON_WEB_ASSETS}/data@/data" "SHELL:--preload-file ${WABBALON_WEB_ASSETS}/Font@/Font")
 foreach(library ${WEB_JS_LIBRARIES})

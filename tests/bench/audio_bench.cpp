@@ -50,9 +50,9 @@ static std::vector<double> inlineDecodeCosts(const std::string& path, int buffer
 }
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("WABBALON_BOXES", "stderr", 0);
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_setenv("WABBALON_BOXES", "stderr", 0);
     double seconds = argc > 1 ? std::atof(argv[1]) : 10;
     std::string path = argc > 2 ? argv[2] : makeTempDir() + "/bench.mp3";
     if (argc <= 2 && !writeMp3(cosineSignal(44100, 2, seconds + 5, 0.5, 440, 0.4, 554), path)) {

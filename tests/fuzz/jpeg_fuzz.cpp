@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as a .jpg texture, decoded by libjpeg and uploaded to the recording GL double.
 #include "assets/texture_loader.h"
+#include "doubles/box_recorder.h"
 #include "fuzz_input.h"
 #include "gldouble/gl_double.h"
-#include "platform/message_box.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gldouble::reset();

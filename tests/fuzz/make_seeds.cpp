@@ -9,8 +9,8 @@
 namespace fs = std::filesystem;
 
 static void save(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 static void save(const fs::path& path, const std::string& text) {
@@ -24,22 +24,88 @@ static std::vector<uint8_t> palette(int entries) {
 }
 
 static void writeBmps(const fs::path& dir) {
-    save(dir / "pal1.bmp", Bytes().add(fileHeader(62)).add(infoHeader(10, 2, 1)).add(palette(2))
-                               .u8(0xA5).u8(0x40).fill(2).u8(0x5A).u8(0x80).fill(2).data);
-    save(dir / "pal4.bmp", Bytes().add(fileHeader(66)).add(infoHeader(3, 2, 4, 0, 3)).add(palette(3))
-                               .u8(0x12).u8(0x00).fill(2).u8(0x21).u8(0x10).fill(2).data);
-    save(dir / "pal8-core.bmp", Bytes().add(fileHeader(14 + 12 + 4 * 3)).add(coreHeader(2, 2, 8))
-                                    .u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9).u8(10).u8(11).u8(12)
-                                    .u8(0).u8(3).fill(2).u8(2).u8(1).fill(2).data);
+    save(dir / "pal1.bmp", Bytes()
+                               .add(fileHeader(62))
+                               .add(infoHeader(10, 2, 1))
+                               .add(palette(2))
+                               .u8(0xA5)
+                               .u8(0x40)
+                               .fill(2)
+                               .u8(0x5A)
+                               .u8(0x80)
+                               .fill(2)
+                               .data);
+    save(dir / "pal4.bmp", Bytes()
+                               .add(fileHeader(66))
+                               .add(infoHeader(3, 2, 4, 0, 3))
+                               .add(palette(3))
+                               .u8(0x12)
+                               .u8(0x00)
+                               .fill(2)
+                               .u8(0x21)
+                               .u8(0x10)
+                               .fill(2)
+                               .data);
+    save(dir / "pal8-core.bmp", Bytes()
+                                    .add(fileHeader(14 + 12 + 4 * 3))
+                                    .add(coreHeader(2, 2, 8))
+                                    .u8(1)
+                                    .u8(2)
+                                    .u8(3)
+                                    .u8(4)
+                                    .u8(5)
+                                    .u8(6)
+                                    .u8(7)
+                                    .u8(8)
+                                    .u8(9)
+                                    .u8(10)
+                                    .u8(11)
+                                    .u8(12)
+                                    .u8(0)
+                                    .u8(3)
+                                    .fill(2)
+                                    .u8(2)
+                                    .u8(1)
+                                    .fill(2)
+                                    .data);
     save(dir / "rgb16.bmp", Bytes().add(infoHeader(2, 1, 16)).u16(0x7FFF).u16(0x421F).data);
-    save(dir / "rgb24-topdown.bmp", Bytes().add(fileHeader(54)).add(infoHeader(3, -2, 24)).fill(9, 0x80).fill(3)
-                                        .fill(9, 0x20).fill(3).data);
+    save(dir / "rgb24-topdown.bmp",
+         Bytes().add(fileHeader(54)).add(infoHeader(3, -2, 24)).fill(9, 0x80).fill(3).fill(9, 0x20).fill(3).data);
     save(dir / "rgb32.bmp", Bytes().add(infoHeader(2, 1, 32)).u32(0x00102030).u32(0xFF405060).data);
-    save(dir / "rle8.bmp", Bytes().add(infoHeader(4, 3, 8, 1, 5)).add(palette(5))
-                               .u8(2).u8(1).u8(0).u8(3).u8(2).u8(3).u8(4).u8(0).u8(0).u8(0)
-                               .u8(0).u8(2).u8(1).u8(1).u8(1).u8(3).u8(0).u8(1).data);
-    save(dir / "rle4.bmp", Bytes().add(infoHeader(5, 1, 4, 2, 5)).add(palette(5))
-                               .u8(3).u8(0x12).u8(0).u8(3).u8(0x34).u8(0x00).u8(0).u8(1).data);
+    save(dir / "rle8.bmp", Bytes()
+                               .add(infoHeader(4, 3, 8, 1, 5))
+                               .add(palette(5))
+                               .u8(2)
+                               .u8(1)
+                               .u8(0)
+                               .u8(3)
+                               .u8(2)
+                               .u8(3)
+                               .u8(4)
+                               .u8(0)
+                               .u8(0)
+                               .u8(0)
+                               .u8(0)
+                               .u8(2)
+                               .u8(1)
+                               .u8(1)
+                               .u8(1)
+                               .u8(3)
+                               .u8(0)
+                               .u8(1)
+                               .data);
+    save(dir / "rle4.bmp", Bytes()
+                               .add(infoHeader(5, 1, 4, 2, 5))
+                               .add(palette(5))
+                               .u8(3)
+                               .u8(0x12)
+                               .u8(0)
+                               .u8(3)
+                               .u8(0x34)
+                               .u8(0x00)
+                               .u8(0)
+                               .u8(1)
+                               .data);
 }
 
 static void writeJpegs(const fs::path& dir) {
@@ -63,7 +129,8 @@ static void writeClouds(const fs::path& dir) {
     // Found by fuzzing: counts of millions over a few bytes, once allocated in full (the second overflows the
     // scan, which then reads 146858894 with this C library).
     save(dir / "huge-count.obj", std::string("NbPoints 20000000\r\n\r\n1 2 3\r\n"));
-    save(dir / "overflowing-count.obj", std::string("NbPoints2222222222222222222222\xff\xff" "2-P"));
+    save(dir / "overflowing-count.obj", std::string("NbPoints2222222222222222222222\xff\xff"
+                                                    "2-P"));
 }
 
 static void writeMp3s(const fs::path& dir) {

@@ -1,11 +1,13 @@
 // Fuzz target: any bytes as an .mp3 stream, opened, decoded ahead and played on the dummy audio device.
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "audio/sound.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!soundInit(44100, 4, 0)) std::abort();
     return 0;
 }

@@ -30,13 +30,17 @@ Matrix multiply(const Matrix& a, const Matrix& b) {
 
 Matrix translation(double x, double y, double z) {
     Matrix r = identity();
-    r.m[12] = x; r.m[13] = y; r.m[14] = z;
+    r.m[12] = x;
+    r.m[13] = y;
+    r.m[14] = z;
     return r;
 }
 
 Matrix scaling(double x, double y, double z) {
     Matrix r = identity();
-    r.m[0] = x; r.m[5] = y; r.m[10] = z;
+    r.m[0] = x;
+    r.m[5] = y;
+    r.m[10] = z;
     return r;
 }
 
@@ -44,11 +48,19 @@ Matrix rotation(double degrees, double x, double y, double z) {
     double len = std::sqrt(x * x + y * y + z * z);
     Matrix r = identity();
     if (len == 0) return r;
-    x /= len; y /= len; z /= len;
+    x /= len;
+    y /= len;
+    z /= len;
     double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a), t = 1 - c;
-    r.m[0] = x * x * t + c;     r.m[4] = x * y * t - z * s; r.m[8] = x * z * t + y * s;
-    r.m[1] = y * x * t + z * s; r.m[5] = y * y * t + c;     r.m[9] = y * z * t - x * s;
-    r.m[2] = z * x * t - y * s; r.m[6] = z * y * t + x * s; r.m[10] = z * z * t + c;
+    r.m[0] = x * x * t + c;
+    r.m[4] = x * y * t - z * s;
+    r.m[8] = x * z * t + y * s;
+    r.m[1] = y * x * t + z * s;
+    r.m[5] = y * y * t + c;
+    r.m[9] = y * z * t - x * s;
+    r.m[2] = z * x * t - y * s;
+    r.m[6] = z * y * t + x * s;
+    r.m[10] = z * z * t + c;
     return r;
 }
 
@@ -60,9 +72,7 @@ GLuint compilingList = 0;
 GLuint nextTexture = 1, nextList = 1;
 int quadricStorage;
 
-std::vector<Matrix>& activeStack() {
-    return current.matrixMode == GL_PROJECTION ? projectionStack : modelviewStack;
-}
+std::vector<Matrix>& activeStack() { return current.matrixMode == GL_PROJECTION ? projectionStack : modelviewStack; }
 
 void syncMatrices() {
     current.modelviewDepth = static_cast<int>(modelviewStack.size());
@@ -91,14 +101,22 @@ void record(const char* name, std::vector<double> args) {
 void apply(const GlCall& c) {
     const std::string& n = c.name;
     const std::vector<double>& a = c.args;
-    if (n.compare(0, 8, "glVertex") == 0 || n.compare(0, 10, "glTexCoord") == 0) return; // no state: the bulk of all calls
+    if (n.compare(0, 8, "glVertex") == 0 || n.compare(0, 10, "glTexCoord") == 0)
+        return; // no state: the bulk of all calls
     auto e = [&](int i) { return static_cast<GLenum>(a[i]); };
-    if (n == "glEnable") current.enabled.insert(e(0));
-    else if (n == "glDisable") current.enabled.erase(e(0));
-    else if (n == "glBlendFunc") { current.blendSrc = e(0); current.blendDst = e(1); }
-    else if (n == "glDepthFunc") current.depthFunc = e(0);
-    else if (n == "glBindTexture") current.boundTexture = static_cast<GLuint>(a[1]);
-    else if (n == "glTexEnvf" || n == "glTexEnvi") current.texEnvMode = static_cast<GLenum>(a[2]);
+    if (n == "glEnable")
+        current.enabled.insert(e(0));
+    else if (n == "glDisable")
+        current.enabled.erase(e(0));
+    else if (n == "glBlendFunc") {
+        current.blendSrc = e(0);
+        current.blendDst = e(1);
+    } else if (n == "glDepthFunc")
+        current.depthFunc = e(0);
+    else if (n == "glBindTexture")
+        current.boundTexture = static_cast<GLuint>(a[1]);
+    else if (n == "glTexEnvf" || n == "glTexEnvi")
+        current.texEnvMode = static_cast<GLenum>(a[2]);
     else if (n == "glColor3f" || n == "glColor3d" || n == "glColor3ub") {
         double scale = n == "glColor3ub" ? 255.0 : 1.0;
         for (int i = 0; i < 3; ++i) current.color[i] = static_cast<float>(a[i] / scale);
@@ -107,22 +125,40 @@ void apply(const GlCall& c) {
         for (int i = 0; i < 4; ++i) current.color[i] = static_cast<float>(a[i]);
     } else if (n == "glClearColor") {
         for (int i = 0; i < 4; ++i) current.clearColor[i] = static_cast<float>(a[i]);
-    } else if (n == "glClear") ++current.clears;
-    else if (n == "glMatrixMode") current.matrixMode = e(0);
-    else if (n == "glLoadIdentity") { activeStack().back() = identity(); syncMatrices(); }
-    else if (n == "glPushMatrix") { activeStack().push_back(activeStack().back()); syncMatrices(); }
-    else if (n == "glPopMatrix") { if (activeStack().size() > 1) activeStack().pop_back(); syncMatrices(); }
-    else if (n == "glTranslatef" || n == "glTranslated") multiplyActive(translation(a[0], a[1], a[2]));
-    else if (n == "glScalef" || n == "glScaled") multiplyActive(scaling(a[0], a[1], a[2]));
-    else if (n == "glRotatef" || n == "glRotated") multiplyActive(rotation(a[0], a[1], a[2], a[3]));
-    else if (n == "glPixelStorei" && e(0) == GL_UNPACK_ALIGNMENT) current.unpackAlignment = static_cast<GLint>(a[1]);
-    else if (n == "glViewport") for (int i = 0; i < 4; ++i) current.viewport[i] = static_cast<int>(a[i]);
-    else if (n == "glBegin") current.inBeginEnd = true;
-    else if (n == "glEnd") current.inBeginEnd = false;
+    } else if (n == "glClear")
+        ++current.clears;
+    else if (n == "glMatrixMode")
+        current.matrixMode = e(0);
+    else if (n == "glLoadIdentity") {
+        activeStack().back() = identity();
+        syncMatrices();
+    } else if (n == "glPushMatrix") {
+        activeStack().push_back(activeStack().back());
+        syncMatrices();
+    } else if (n == "glPopMatrix") {
+        if (activeStack().size() > 1) activeStack().pop_back();
+        syncMatrices();
+    } else if (n == "glTranslatef" || n == "glTranslated")
+        multiplyActive(translation(a[0], a[1], a[2]));
+    else if (n == "glScalef" || n == "glScaled")
+        multiplyActive(scaling(a[0], a[1], a[2]));
+    else if (n == "glRotatef" || n == "glRotated")
+        multiplyActive(rotation(a[0], a[1], a[2], a[3]));
+    else if (n == "glPixelStorei" && e(0) == GL_UNPACK_ALIGNMENT)
+        current.unpackAlignment = static_cast<GLint>(a[1]);
+    else if (n == "glViewport")
+        for (int i = 0; i < 4; ++i) current.viewport[i] = static_cast<int>(a[i]);
+    else if (n == "glBegin")
+        current.inBeginEnd = true;
+    else if (n == "glEnd")
+        current.inBeginEnd = false;
     else if (n == "gluPerspective") {
         double f = 1 / std::tan(a[0] * M_PI / 360), zn = a[2], zf = a[3];
         Matrix p{};
-        p.m[0] = f / a[1]; p.m[5] = f; p.m[10] = (zf + zn) / (zn - zf); p.m[11] = -1;
+        p.m[0] = f / a[1];
+        p.m[5] = f;
+        p.m[10] = (zf + zn) / (zn - zf);
+        p.m[11] = -1;
         p.m[14] = 2 * zf * zn / (zn - zf);
         multiplyActive(p);
     } else if (n == "gluLookAt") {
@@ -135,9 +171,15 @@ void apply(const GlCall& c) {
         for (double& v : s) v /= sl;
         double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
         Matrix m = identity();
-        m.m[0] = s[0]; m.m[4] = s[1]; m.m[8] = s[2];
-        m.m[1] = u[0]; m.m[5] = u[1]; m.m[9] = u[2];
-        m.m[2] = -f[0]; m.m[6] = -f[1]; m.m[10] = -f[2];
+        m.m[0] = s[0];
+        m.m[4] = s[1];
+        m.m[8] = s[2];
+        m.m[1] = u[0];
+        m.m[5] = u[1];
+        m.m[9] = u[2];
+        m.m[2] = -f[0];
+        m.m[6] = -f[1];
+        m.m[10] = -f[2];
         multiplyActive(multiply(m, translation(-a[0], -a[1], -a[2])));
     } else if (n == "glCallList") {
         auto it = lists.find(static_cast<GLuint>(a[0]));
@@ -263,16 +305,24 @@ void glDeleteLists(GLuint list, GLsizei range) { record("glDeleteLists", {D(list
 GLenum glGetError() { return GL_NO_ERROR; }
 const GLubyte* glGetString(GLenum) { return reinterpret_cast<const GLubyte*>("recording double"); }
 void glGetIntegerv(GLenum p, GLint* v) {
-    if (p == GL_VIEWPORT) for (int i = 0; i < 4; ++i) v[i] = current.viewport[i];
-    else if (p == GL_MODELVIEW_STACK_DEPTH) v[0] = current.modelviewDepth;
-    else if (p == GL_UNPACK_ALIGNMENT) v[0] = current.unpackAlignment;
-    else v[0] = 0;
+    if (p == GL_VIEWPORT)
+        for (int i = 0; i < 4; ++i) v[i] = current.viewport[i];
+    else if (p == GL_MODELVIEW_STACK_DEPTH)
+        v[0] = current.modelviewDepth;
+    else if (p == GL_UNPACK_ALIGNMENT)
+        v[0] = current.unpackAlignment;
+    else
+        v[0] = 0;
 }
 void glGetFloatv(GLenum p, GLfloat* v) {
-    if (p == GL_CURRENT_COLOR) for (int i = 0; i < 4; ++i) v[i] = current.color[i];
-    else if (p == GL_COLOR_CLEAR_VALUE) for (int i = 0; i < 4; ++i) v[i] = current.clearColor[i];
-    else if (p == GL_MODELVIEW_MATRIX) for (int i = 0; i < 16; ++i) v[i] = static_cast<float>(current.modelview[i]);
-    else v[0] = 0;
+    if (p == GL_CURRENT_COLOR)
+        for (int i = 0; i < 4; ++i) v[i] = current.color[i];
+    else if (p == GL_COLOR_CLEAR_VALUE)
+        for (int i = 0; i < 4; ++i) v[i] = current.clearColor[i];
+    else if (p == GL_MODELVIEW_MATRIX)
+        for (int i = 0; i < 16; ++i) v[i] = static_cast<float>(current.modelview[i]);
+    else
+        v[0] = 0;
 }
 void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, GLvoid*) {
     record("glReadPixels", {D(x), D(y), D(w), D(h), D(format), D(type)});
@@ -284,8 +334,8 @@ void glFlush() { record("glFlush", {}); }
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     record("gluPerspective", {fovy, aspect, zNear, zFar});
 }
-void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux,
-               GLdouble uy, GLdouble uz) {
+void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux, GLdouble uy,
+               GLdouble uz) {
     record("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz});
 }
 GLUquadric* gluNewQuadric() {
@@ -295,7 +345,5 @@ GLUquadric* gluNewQuadric() {
 void gluDeleteQuadric(GLUquadric*) { record("gluDeleteQuadric", {}); }
 void gluQuadricNormals(GLUquadric*, GLenum n) { record("gluQuadricNormals", {D(n)}); }
 void gluQuadricTexture(GLUquadric*, GLboolean t) { record("gluQuadricTexture", {D(t)}); }
-void gluSphere(GLUquadric*, GLdouble r, GLint slices, GLint stacks) {
-    record("gluSphere", {r, D(slices), D(stacks)});
-}
+void gluSphere(GLUquadric*, GLdouble r, GLint slices, GLint stacks) { record("gluSphere", {r, D(slices), D(stacks)}); }
 }

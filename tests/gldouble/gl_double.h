@@ -22,9 +22,9 @@ struct GlState {
     float color[4] = {1, 1, 1, 1};
     float clearColor[4] = {0, 0, 0, 0};
     GLenum matrixMode = GL_MODELVIEW;
-    int modelviewDepth = 1;  // entries on the stack, as GL counts them
+    int modelviewDepth = 1; // entries on the stack, as GL counts them
     int projectionDepth = 1;
-    double modelview[16];    // column-major, as GL keeps it
+    double modelview[16]; // column-major, as GL keeps it
     double projection[16];
     GLint unpackAlignment = 4;
     int viewport[4] = {0, 0, 0, 0};
@@ -33,13 +33,13 @@ struct GlState {
 };
 
 namespace gldouble {
-void reset();                            // empty log, default state, fresh texture and list names
+void reset(); // empty log, default state, fresh texture and list names
 const std::vector<GlCall>& calls();
-void clearCalls();                       // keeps the state
+void clearCalls(); // keeps the state
 const GlState& state();
 bool isEnabled(GLenum cap);
 std::vector<GlCall> callsNamed(const std::string& name);
 size_t countOf(const std::string& name);
 const std::vector<GlCall>& listCalls(GLuint list); // what glNewList/glEndList compiled
-std::vector<std::string> names();        // the call names in order
-}
+std::vector<std::string> names();                  // the call names in order
+} // namespace gldouble

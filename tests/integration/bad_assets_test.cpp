@@ -121,11 +121,17 @@ TEST_F(BadAssets, EveryAssetDamagedOneWayStillPlaysToTheEndWithItsMessagesInOrde
         const char* name;
         std::function<std::string(const std::string&)> jpg, obj, mp3;
         std::function<Box(const std::string&)> textureBox; // none when the texture still loads
-        const char* musicBox;                               // none when the music still plays
+        const char* musicBox;                              // none when the music still plays
     } cases[] = {
         {"missing", nullptr, nullptr, nullptr,
-         [](const std::string& path) { return Box{"Fichier introuvable !", path}; }, "File not found"},
-        {"empty", empty, empty, empty, [](const std::string&) { return Box{"ERREUR", "Empty input file"}; },
+         [](const std::string& path) {
+             return Box{"Fichier introuvable !", path};
+         },
+         "File not found"},
+        {"empty", empty, empty, empty,
+         [](const std::string&) {
+             return Box{"ERREUR", "Empty input file"};
+         },
          "Unknown file format"},
         // A JPEG cut in its picture data is a warning and a texture with a grey lower part; half a song
         // plays half; half a cloud reads its first points.
@@ -133,7 +139,9 @@ TEST_F(BadAssets, EveryAssetDamagedOneWayStillPlaysToTheEndWithItsMessagesInOrde
         {"the wrong kind", [](const std::string&) { return PNG_BYTES; },
          [](const std::string&) { return std::string("NbPoints 2000000000\r\n\r\n1 2 3\r\n"); },
          [](const std::string&) { return std::string("this is a text file, not a song\n"); },
-         [](const std::string&) { return Box{"ERREUR", "Not a JPEG file: starts with 0x89 0x50"}; },
+         [](const std::string&) {
+             return Box{"ERREUR", "Not a JPEG file: starts with 0x89 0x50"};
+         },
          "Unknown file format"},
     };
     for (const auto& c : cases) {

@@ -1,14 +1,16 @@
-// Recording: a short span to video checked with ffprobe, its sound against the soundtrack, a recording
-// stopped by a signal, and a folder of PNG frames.
+// Recording: a short span to video checked with ffprobe, its sound against the soundtrack, the 16:9 frame for
+// video sites, a recording stopped by a signal, and a folder of PNG frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,8 @@ std::vector<float> decodeMono(const std::string& path) {
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8) /
-                          32768.0f);
+        samples.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8) / 32768.0f);
     std::filesystem::remove(raw);
     return samples;
 }
@@ -68,9 +70,12 @@ size_t bestMatch(const std::vector<float>& reference, const std::vector<float>& 
 
 TEST(Capture, AShortSpanBecomesAVideoWithPictureAndSoundOfTheRightLength) {
     std::filesystem::remove("span.mp4");
-    ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture span.mp4 --from 49000 --to 51000 --fps 30 --size 320x240 2>/dev/null"), 0);
-    std::string video = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate,nb_frames "
-                            "-of default=noprint_wrappers=1 span.mp4");
+    ASSERT_EQ(status(std::string(WABBALON_EXE) +
+                     " --capture span.mp4 --from 49000 --to 51000 --fps 30 --size 320x240 2>/dev/null"),
+              0);
+    std::string video =
+        run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate,nb_frames "
+            "-of default=noprint_wrappers=1 span.mp4");
     EXPECT_NE(video.find("width=320"), std::string::npos) << video;
     EXPECT_NE(video.find("height=240"), std::string::npos) << video;
     EXPECT_NE(video.find("r_frame_rate=30/1"), std::string::npos) << video;
@@ -82,19 +87,75 @@ TEST(Capture, AShortSpanBecomesAVideoWithPictureAndSoundOfTheRightLength) {
     EXPECT_NEAR(seconds, 2.0, 0.05);
 }
 
+// How far, in samples at 44100 Hz, a video's sound lies from the soundtrack at the first frame's instant:
+// 0.2 s from 0.1 s into the recording, searched for 150 ms either side of where it belongs.
+void expectSoundAt(const std::string& video, size_t firstFrameMs) {
+    std::vector<float> recorded = decodeMono(video);
+    std::vector<float> soundtrack = decodeMono(std::string(BUILD_DIR) + "/data/Vroké.mp3");
+    ASSERT_GT(recorded.size(), 44100u / 2) << video;
+    ASSERT_GT(soundtrack.size(), (firstFrameMs / 1000 + 2) * 44100) << video;
+    const size_t skip = 4410, length = 8820, expected = firstFrameMs * 441 / 10 + skip;
+    std::vector<float> probe(recorded.begin() + skip, recorded.begin() + skip + length);
+    long lag =
+        static_cast<long>(bestMatch(soundtrack, probe, expected - 6615, expected + 6615)) - static_cast<long>(expected);
+    EXPECT_LE(std::labs(lag), 44) << video << ": the sound is " << lag / 44.1 << " ms off the picture";
+}
+
 // From 60013 ms at 20 fps the first frame is at 60050 ms: the sound must start there too, not at 60013.
 TEST(Capture, TheSoundStartsAtTheFirstRecordedFramesInstant) {
     std::filesystem::remove("sync.mp4");
-    ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture sync.mp4 --from 60013 --to 61013 --fps 20 --size 64x48 2>/dev/null"), 0);
-    std::vector<float> recorded = decodeMono("sync.mp4");
-    std::vector<float> soundtrack = decodeMono(std::string(BUILD_DIR) + "/data/Vroké.mp3");
-    ASSERT_GT(recorded.size(), 44100u / 2);
-    ASSERT_GT(soundtrack.size(), 62u * 44100);
-    // 0.2 s from 0.1 s into the recording, searched for 150 ms either side of where it belongs.
-    const size_t skip = 4410, length = 8820, expected = 60050 * 441 / 10 + skip;
-    std::vector<float> probe(recorded.begin() + skip, recorded.begin() + skip + length);
-    long lag = static_cast<long>(bestMatch(soundtrack, probe, expected - 6615, expected + 6615)) - static_cast<long>(expected);
-    EXPECT_LE(std::labs(lag), 44) << "the sound is " << lag / 44.1 << " ms off the picture";
+    ASSERT_EQ(status(std::string(WABBALON_EXE) +
+                     " --capture sync.mp4 --from 60013 --to 61013 --fps 20 --size 64x48 2>/dev/null"),
+              0);
+    expectSoundAt("sync.mp4", 60050);
+}
+
+// For a video site: 16:9, the 4:3 picture drawn at the frame's height and centred between black bands, a key
+// frame every two seconds, 48 kHz stereo, the index before the media, and the sound where the picture is.
+TEST(Capture, AVideoSiteFrameCentresThePictureBetweenBlackBandsWithTheSoundInStep) {
+    std::filesystem::remove("site.mp4");
+    std::filesystem::remove_all("site-picture");
+    // From 2013 ms at 20 fps the first frame is at 2050 ms, a title card.
+    ASSERT_EQ(status(std::string(WABBALON_EXE) +
+                     " --capture site.mp4 --video-site 720 --from 2013 --to 4513 --fps 20 2>/dev/null"),
+              0);
+    ASSERT_EQ(status(std::string(WABBALON_EXE) +
+                     " --capture site-picture/ --size 960x720 --from 2013 --to 2063 --fps 20 2>/dev/null"),
+              0);
+    std::string video = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,pix_fmt "
+                            "-of default=noprint_wrappers=1 site.mp4");
+    EXPECT_NE(video.find("width=1280\nheight=720\npix_fmt=yuv420p"), std::string::npos) << video;
+    std::string audio = run("ffprobe -v error -select_streams a -show_entries stream=codec_name,sample_rate,channels "
+                            "-of default=noprint_wrappers=1 site.mp4");
+    EXPECT_NE(audio.find("codec_name=aac\nsample_rate=48000\nchannels=2"), std::string::npos) << audio;
+    std::string keys = run("ffprobe -v error -select_streams v -skip_frame nokey -show_entries frame=pts_time "
+                           "-of default=noprint_wrappers=1 site.mp4");
+    EXPECT_EQ(keys, "pts_time=0.000000\npts_time=2.000000\n");
+    std::ifstream file("site.mp4", std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(&head[0], static_cast<std::streamsize>(head.size()));
+    EXPECT_LT(head.find("moov"), head.find("mdat")) << "the index comes first";
+
+    ASSERT_EQ(status("ffmpeg -v error -y -i site.mp4 -frames:v 1 site-first.png"), 0);
+    Picture frame, picture;
+    ASSERT_TRUE(readPng("site-first.png", frame));
+    ASSERT_TRUE(readPng("site-picture/frame000000.png", picture));
+    ASSERT_EQ(frame.width, 1280);
+    long lit = 0, lightInBands = 0;
+    double difference = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            for (int c = 0; c < 3; ++c) {
+                bool inPicture = x >= 160 && x < 1120;
+                if (!inPicture) lightInBands += frame.at(x, y)[c] > 2;
+                if (!inPicture) continue;
+                difference += std::abs(frame.at(x, y)[c] - picture.at(x - 160, y)[c]);
+                lit += picture.at(x - 160, y)[c] > 40;
+            }
+    EXPECT_GT(lit, 10000) << "the title card shows something to compare";
+    EXPECT_EQ(lightInBands, 0);
+    EXPECT_LT(difference / (960 * 720 * 3), 2.0) << "the picture is the 960x720 frame, centred";
+    expectSoundAt("site.mp4", 2050);
 }
 
 // A stop signal ends the recording with a message, 128 + N and a file that plays the frames made so far.
@@ -110,9 +171,10 @@ TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
         // The signal goes once the progress line shows that frames reach the encoder, however slow the start.
         std::string script = std::string(WABBALON_EXE) + " --capture " + name + ".mp4 --fps 30 --size 160x120 2>" +
                              name + ".log & pid=$!; i=0; until grep -q left " + name +
-                             ".log || [ $i -ge 1200 ]; do kill -0 $pid || break; sleep 0.1; i=$((i+1)); done; kill -" + c.signal +
-                             " $pid; wait $pid; echo $? >" + name + ".status";
-        ASSERT_EQ(status("timeout -s KILL 180 sh -c '" + script + "'"), 0) << "the recording did not stop: " << c.signal;
+                             ".log || [ $i -ge 1200 ]; do kill -0 $pid || break; sleep 0.1; i=$((i+1)); done; kill -" +
+                             c.signal + " $pid; wait $pid; echo $? >" + name + ".status";
+        ASSERT_EQ(status("timeout -s KILL 180 sh -c '" + script + "'"), 0)
+            << "the recording did not stop: " << c.signal;
         std::ifstream statusFile(name + ".status"), logFile(name + ".log");
         int exitStatus = -1;
         statusFile >> exitStatus;
@@ -120,7 +182,8 @@ TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
         std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
         EXPECT_NE(log.find("stopped; " + name + ".mp4 holds the first"), std::string::npos) << log;
         std::string video = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                "stream=nb_read_frames -of csv=p=0 " + name + ".mp4");
+                                "stream=nb_read_frames -of csv=p=0 " +
+                                name + ".mp4");
         EXPECT_GT(std::atoi(video.c_str()), 0) << c.signal << ": frames decode from the file: " << video;
     }
 }
@@ -139,4 +202,106 @@ TEST(Capture, AFolderGetsOnePngPerFrameAndTheMusicAsWav) {
     auto bytes = std::filesystem::file_size("frames/music.wav", error);
     EXPECT_FALSE(error) << "music.wav is written";
     EXPECT_NEAR(static_cast<double>(bytes), 44 + 0.4 * 44100 * 4, 44100 * 4 * 0.01);
+}
+
+namespace {
+
+struct CaptureRun {
+    int status = -1;
+    std::string log; // stderr
+};
+
+// Runs a short headless capture in folder, stdout dropped; args after --capture.
+CaptureRun capture(const std::string& folder, const std::string& args) {
+    std::filesystem::create_directories(folder);
+    std::string log = std::filesystem::absolute(folder + ".log").string();
+    CaptureRun run;
+    run.status =
+        status("cd '" + folder + "' && " + WABBALON_EXE + " --capture " + args + " >/dev/null 2>'" + log + "'");
+    std::ifstream in(log);
+    run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+bool showsProgress(const std::string& log) { return log.find("left") != std::string::npos; }
+
+} // namespace
+
+TEST(Capture, AnOddSizeForAVideoIsRefusedBeforeTheRunUp) {
+    std::filesystem::remove_all("odd");
+    CaptureRun odd = capture("odd", "odd.mp4 --from 3000 --to 4000 --fps 25 --size 161x120");
+    EXPECT_EQ(odd.status, 1) << odd.log;
+    EXPECT_NE(odd.log.find("a video needs an even width and height, not 161x120"), std::string::npos) << odd.log;
+    EXPECT_FALSE(showsProgress(odd.log)) << "frames were rendered before the refusal: " << odd.log;
+    EXPECT_FALSE(std::filesystem::exists("odd/odd.mp4"));
+}
+
+// Names ffmpeg would read as an option or a protocol are files all the same.
+TEST(Capture, OutputNamesLikeOptionsOrProtocolsBecomeFiles) {
+    for (const char* name : {"-dash.mp4", "pipe:1.mp4"}) {
+        std::filesystem::remove_all("names");
+        CaptureRun made = capture("names", std::string("'") + name + "' --from 50400 --to 50800 --fps 25 --size 64x48");
+        EXPECT_EQ(made.status, 0) << name << ": " << made.log;
+        std::string video = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height "
+                                "-of default=noprint_wrappers=1 'file:names/" +
+                                std::string(name) + "'");
+        EXPECT_NE(video.find("width=64"), std::string::npos) << name << ": " << video;
+    }
+}
+
+// ffmpeg is started while the demo ignores SIGPIPE; it must not inherit that. ffmpeg ignores SIGPIPE itself
+// once it runs, so a stand-in of that name reports what it was started with.
+TEST(Capture, TheEncoderStartsWithTheDefaultSigpipeAction) {
+    std::filesystem::remove_all("standin");
+    std::filesystem::create_directories("standin");
+    {
+        std::ofstream script("standin/ffmpeg");
+        script << "#!/bin/sh\ngrep SigIgn /proc/$$/status >\"$(dirname \"$0\")/ignored\"\nexec cat >/dev/null\n";
+    }
+    std::filesystem::permissions("standin/ffmpeg", std::filesystem::perms::owner_all);
+    std::string path = std::filesystem::absolute("standin").string() + ":" + std::getenv("PATH");
+    ASSERT_EQ(status("PATH='" + path + "' " + WABBALON_EXE +
+                     " --capture standin.mp4 --from 50400 --to 50480 --fps 25 --size 64x48 2>/dev/null"),
+              0);
+    std::ifstream in("standin/ignored");
+    std::string label, mask;
+    ASSERT_TRUE(in >> label >> mask) << "the stand-in encoder did not run";
+    EXPECT_EQ(std::stoull(mask, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << "SigIgn " << mask;
+}
+
+// When music.wav cannot be made the recording fails, with the demo's own message and no one else's.
+TEST(Capture, AFolderWhoseMusicCannotBeWrittenFails) {
+    std::filesystem::remove_all("damaged");
+    std::filesystem::create_directories("damaged/data");
+    std::filesystem::copy(std::string(BUILD_DIR) + "/Font", "damaged/Font", std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BUILD_DIR) + "/data"))
+        if (entry.path().filename() != "Vroké.mp3") std::filesystem::copy(entry.path(), "damaged/data");
+    {
+        std::ofstream garbage("damaged/data/Vroké.mp3", std::ios::binary);
+        for (int i = 0; i < 20000; ++i) garbage.put(static_cast<char>(i * 7919 % 251));
+    }
+    struct Case {
+        const char* what;
+        const char* args;
+        const char* blocker; // made as a folder where music.wav goes
+    };
+    const Case cases[] = {
+        {"a folder in the way", "frames/", "wav-blocked/frames/music.wav"},
+        {"damaged music", "frames/ --data-dir ../damaged", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string folder = c.blocker ? "wav-blocked" : "wav-damaged";
+        std::filesystem::remove_all(folder);
+        if (c.blocker) std::filesystem::create_directories(c.blocker);
+        CaptureRun made = capture(folder, std::string(c.args) + " --from 50400 --to 50480 --fps 25 --size 64x48");
+        EXPECT_EQ(made.status, 1) << c.what << ": " << made.log;
+        EXPECT_NE(made.log.find("music.wav"), std::string::npos) << c.what << ": " << made.log;
+        std::istringstream lines(made.log);
+        for (std::string line; std::getline(lines, line);) {
+            line = line.substr(line.find_last_of('\r') == std::string::npos ? 0 : line.find_last_of('\r') + 1);
+            if (!line.empty() && line[0] != '[') {
+                EXPECT_EQ(line.rfind("wabbalon: ", 0), 0u) << c.what << ": a line not the demo's: " << line;
+            }
+        }
+    }
 }

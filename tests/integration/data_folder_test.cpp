@@ -20,10 +20,10 @@ namespace {
 // WABBALON_DATA_FROM_BIN from it.
 struct Layout {
     const char* name;
-    const char* program;          // where the program is copied
+    const char* program;            // where the program is copied
     std::vector<std::string> real;  // folders given the build's data/ and Font/
     std::vector<std::string> stray; // folders given a data/ of something else
-    const char* start;            // the working folder
+    const char* start;              // the working folder
 };
 
 const std::string INSTALLED = std::string("prefix/bin/") + WABBALON_DATA_FROM_BIN;

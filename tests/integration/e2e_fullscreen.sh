@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Full screen, the window and the ways the demo ends, on real X servers: the picture scaled with black bands
 # and compared with headless frames of the same moments, resizing and F11 under a window manager, a message
-# box over the full-screen picture, stop signals (also while a box is up), an idle pause, no display at all.
+# box over the full-screen picture, stop signals (also while a box is up), an idle pause, no display at all or a stale one.
 set -u
 exe="$1"
 match="$2"
@@ -163,17 +163,28 @@ escape_ends_with_0 "paused"
 echo "ok: paused for 3 s the demo used $((spent * 1000 / hz)) ms of CPU time"
 passed=$((passed + 1))
 
-# No display at all: one line saying so, the first box's text on stderr, status 1 within a second.
+# No display to be had: one line saying so and status 1 within a second; no complaint from the libraries
+# probing for one, no box helper started, no box text repeating it.
 stop_x
-for args in "" "--windowed"; do
-    env -u DISPLAY -u WAYLAND_DISPLAY "$exe" $args 2>"$work/err" &
-    pid=$!
-    wait_exit "$pid" 1
-    [ "$status" = 1 ] || fail "no display ($args): status $status, expected 1 within a second"
-    grep -q "^wabbalon: no display: " "$work/err" || fail "no display ($args): $(cat "$work/err")"
-    grep -q "l'enregistrement de la classe" "$work/err" || fail "no display ($args): no box text: $(cat "$work/err")"
-done
-echo "ok: with no display the demo says so and exits 1"
+stale=90
+while [ -e "/tmp/.X$stale-lock" ] || [ -e "/tmp/.X11-unix/X$stale" ]; do stale=$((stale + 1)); done
+mkdir -p -m 700 "$work/runtime"
+while IFS='|' read -r what environment; do
+    for args in "" "--windowed"; do
+        env -u WABBALON_BOXES -u DISPLAY -u WAYLAND_DISPLAY $environment "$exe" $args 2>"$work/err" &
+        pid=$!
+        wait_exit "$pid" 1
+        [ "$status" = 1 ] || fail "$what ($args): status $status, expected 1 within a second"
+        [ "$(wc -l <"$work/err")" = 1 ] && grep -q "^wabbalon: no display: " "$work/err" ||
+            fail "$what ($args): not one line saying there is no display: $(cat "$work/err")"
+    done
+done <<EOF
+DISPLAY and WAYLAND_DISPLAY unset|XDG_RUNTIME_DIR=$work/runtime
+DISPLAY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR unset|-u XDG_RUNTIME_DIR
+a stale DISPLAY|-u XDG_RUNTIME_DIR DISPLAY=:$stale
+a stale WAYLAND_DISPLAY|XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=wayland-stale
+EOF
+echo "ok: with no display, or a stale one, the demo says so in one line and exits 1"
 passed=$((passed + 1))
 
 echo "$passed passed, 0 failed"

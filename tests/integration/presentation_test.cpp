@@ -13,7 +13,6 @@
 #include "app/window.h"
 #include "platform/clock.h"
 #include "platform/frame_target.h"
-#include "platform/message_box.h"
 #include "platform/video.h"
 
 namespace {
@@ -49,7 +48,6 @@ struct InheritedState {
 class Presentation : public ::testing::Test {
 protected:
     void SetUp() override {
-        setBoxesToStderr(true);
         // Full screen on the headless display: a 1024x768 window, room for every size presented into.
         fullscreenFlag = true;
         setScaledPresentation(true);

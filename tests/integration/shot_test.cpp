@@ -70,8 +70,8 @@ TEST(Bench, NamesTheRendererAndTimesStartUpAndEveryScene) {
     EXPECT_NE(rowStarting("renderer: "), "") << report;
     EXPECT_NE(rowStarting("start-up: ").find("first frame"), std::string::npos) << report;
     EXPECT_NE(rowStarting("  textures ").find("galaxy"), std::string::npos) << report;
-    for (const char* scene : {"title cards", "star rain", "strobe", "tunnel", "galaxy", "planets", "vortex", "sky",
-                              "twin tori"}) {
+    for (const char* scene :
+         {"title cards", "star rain", "strobe", "tunnel", "galaxy", "planets", "vortex", "sky", "twin tori"}) {
         std::istringstream row(rowStarting(std::string(scene) + " ").substr(std::string(scene).size()));
         int frames = 0;
         double median = -1, p95 = -1;

@@ -29,9 +29,29 @@ protected:
 } // namespace
 
 TEST_F(TextureUploadTest, ThreePixelWideRowsArriveWhole) {
-    writeAsset("data\\odd.bmp", Bytes().add(fileHeader(54)).add(infoHeader(3, 2, 24))
-                                    .u8(3).u8(2).u8(1).u8(6).u8(5).u8(4).u8(9).u8(8).u8(7).fill(3, 0xEE)
-                                    .u8(12).u8(11).u8(10).u8(15).u8(14).u8(13).u8(18).u8(17).u8(16).fill(3, 0xEE)
+    writeAsset("data\\odd.bmp", Bytes()
+                                    .add(fileHeader(54))
+                                    .add(infoHeader(3, 2, 24))
+                                    .u8(3)
+                                    .u8(2)
+                                    .u8(1)
+                                    .u8(6)
+                                    .u8(5)
+                                    .u8(4)
+                                    .u8(9)
+                                    .u8(8)
+                                    .u8(7)
+                                    .fill(3, 0xEE)
+                                    .u8(12)
+                                    .u8(11)
+                                    .u8(10)
+                                    .u8(15)
+                                    .u8(14)
+                                    .u8(13)
+                                    .u8(18)
+                                    .u8(17)
+                                    .u8(16)
+                                    .fill(3, 0xEE)
                                     .data);
     GLuint name = textureLoader.loadTexture("data\\odd.bmp");
     ASSERT_NE(name, 0u);
@@ -48,8 +68,8 @@ TEST_F(TextureUploadTest, JpegTopRowBecomesTextureRowZero) {
                }));
     ASSERT_NE(textureLoader.loadTexture("data\\halves.jpg"), 0u);
     std::vector<uint8_t> texels = readBack(5, 16);
-    EXPECT_GT(texels[0], 240);           // row 0: red, the top of the picture
+    EXPECT_GT(texels[0], 240); // row 0: red, the top of the picture
     EXPECT_LT(texels[2], 15);
-    EXPECT_LT(texels[15 * 5 * 3], 15);      // row 15: blue
+    EXPECT_LT(texels[15 * 5 * 3], 15); // row 15: blue
     EXPECT_GT(texels[15 * 5 * 3 + 2], 240);
 }

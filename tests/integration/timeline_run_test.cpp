@@ -27,13 +27,15 @@ uint32_t renderFrames(uint32_t from, uint32_t until, int fps) {
         if (at < from) continue;
         renderFrameAt(at);
         GLenum error = glGetError();
-        if (error != GL_NO_ERROR) ADD_FAILURE() << "GL error 0x" << std::hex << error << std::dec << " at " << at << " ms";
+        if (error != GL_NO_ERROR)
+            ADD_FAILURE() << "GL error 0x" << std::hex << error << std::dec << " at " << at << " ms";
         if (doneFlag) ADD_FAILURE() << "doneFlag set at " << at << " ms";
         if (error != GL_NO_ERROR || doneFlag) break;
         bool card = frameShowsDuckCard();
         if (card && !firstCard) firstCard = at;
         if (firstCard && !card && at < 120000) ADD_FAILURE() << "the card vanished at " << at << " ms";
-        if (card && (at < 105000 || at >= 120000)) ADD_FAILURE() << "a card outside the planet scene at " << at << " ms";
+        if (card && (at < 105000 || at >= 120000))
+            ADD_FAILURE() << "a card outside the planet scene at " << at << " ms";
     }
     return firstCard;
 }

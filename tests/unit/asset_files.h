@@ -13,7 +13,7 @@
 #include <jpeglib.h>
 
 #include "platform/files.h"
-#include "platform/message_box.h"
+#include "tests/doubles/box_recorder.h"
 
 // A fresh data folder per test; asset paths ("data\\x.jpg") resolve inside it.
 class AssetFolderTest : public ::testing::Test {
@@ -47,11 +47,20 @@ protected:
 // Little-endian byte builder for BMP fixtures.
 struct Bytes {
     std::vector<uint8_t> data;
-    Bytes& u8(unsigned v) { data.push_back(static_cast<uint8_t>(v)); return *this; }
+    Bytes& u8(unsigned v) {
+        data.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
     Bytes& u16(unsigned v) { return u8(v & 0xFF).u8(v >> 8 & 0xFF); }
     Bytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes& add(const std::vector<uint8_t>& more) { data.insert(data.end(), more.begin(), more.end()); return *this; }
-    Bytes& fill(size_t n, uint8_t v = 0) { data.insert(data.end(), n, v); return *this; }
+    Bytes& add(const std::vector<uint8_t>& more) {
+        data.insert(data.end(), more.begin(), more.end());
+        return *this;
+    }
+    Bytes& fill(size_t n, uint8_t v = 0) {
+        data.insert(data.end(), n, v);
+        return *this;
+    }
 };
 
 inline std::vector<uint8_t> fileHeader(uint32_t pixelOffset) {

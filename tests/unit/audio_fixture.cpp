@@ -12,8 +12,8 @@
 #include <iterator>
 #include <sstream>
 
-Pcm cosineSignal(int rate, int channels, double seconds, double leftAmplitude, double leftHz,
-                 double rightAmplitude, double rightHz) {
+Pcm cosineSignal(int rate, int channels, double seconds, double leftAmplitude, double leftHz, double rightAmplitude,
+                 double rightHz) {
     Pcm pcm;
     pcm.rate = rate;
     pcm.channels = channels;
@@ -42,10 +42,10 @@ bool writeMp3(const Pcm& pcm, const std::string& path) {
     int frames = static_cast<int>(pcm.frames());
     std::vector<unsigned char> mp3(static_cast<size_t>(frames) * 5 / 4 + 7200 + 16384);
     std::vector<int16_t> samples(pcm.samples); // LAME wants writable interleaved input
-    int used = pcm.channels == 2
-                   ? lame_encode_buffer_interleaved(lame, samples.data(), frames, mp3.data(), static_cast<int>(mp3.size()))
-                   : lame_encode_buffer(lame, samples.data(), samples.data(), frames, mp3.data(),
-                                        static_cast<int>(mp3.size()));
+    int used = pcm.channels == 2 ? lame_encode_buffer_interleaved(lame, samples.data(), frames, mp3.data(),
+                                                                  static_cast<int>(mp3.size()))
+                                 : lame_encode_buffer(lame, samples.data(), samples.data(), frames, mp3.data(),
+                                                      static_cast<int>(mp3.size()));
     int flushed = used < 0 ? -1 : lame_encode_flush(lame, mp3.data() + used, static_cast<int>(mp3.size()) - used);
     unsigned char tag[4096];
     size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);

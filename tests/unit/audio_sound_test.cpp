@@ -1,4 +1,5 @@
 // Sound layer: set-up and call errors, stream opening failures, channels, and the PCM written by SDL's disk output.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +23,7 @@ static bool initDefault(int channelCount = 64) {
 // Channels and errors are checked on SDL's silent dummy device, whatever sound the machine has.
 class SoundLayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
 static std::string fixtureMp3(const std::string& dir, const char* name, const Pcm& pcm) {
@@ -97,11 +98,11 @@ TEST_F(SoundLayerTest, StreamCallsOutsideInitFailWithNotReady) {
 }
 
 TEST_F(SoundLayerTest, MissingDeviceFailsWithCode3) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(initDefault());
     EXPECT_EQ(soundLastError(), SOUND_NO_DEVICE);
     soundClose();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_TRUE(initDefault()) << "a failed init leaves nothing behind";
     soundClose();
 }
@@ -232,8 +233,8 @@ protected:
     void SetUp() override {
         dir = makeTempDir();
         rawFile = dir + "/out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
         ASSERT_TRUE(initDefault());
     }
     void TearDown() override { soundClose(); }
@@ -332,7 +333,8 @@ TEST_F(DiskOutput, TwoStreamsAreSummedAndClipped) {
     ASSERT_GE(out.size(), end);
     bool clipped = false;
     for (size_t k = startA; k < end; ++k) {
-        int32_t sum = (k - startA < a.size() ? a[k - startA] : 0) + (k >= startB && k - startB < b.size() ? b[k - startB] : 0);
+        int32_t sum =
+            (k - startA < a.size() ? a[k - startA] : 0) + (k >= startB && k - startB < b.size() ? b[k - startB] : 0);
         clipped = clipped || sum > 32767 || sum < -32768;
         ASSERT_EQ(out[k], std::clamp(sum, -32768, 32767)) << "at sample " << k - startA;
     }
@@ -382,7 +384,8 @@ TEST_F(DiskOutput, OtherRatesAndMonoAreConvertedToTheDeviceFormat) {
     size_t end = out.size();
     while (end > start && out[end - 1] == 0) --end;
     size_t frames = (end - start) / 2;
-    EXPECT_NEAR(static_cast<double>(frames), signal.frames() * 2.0, 64) << "twice as many frames at 44100 Hz, tail included";
+    EXPECT_NEAR(static_cast<double>(frames), signal.frames() * 2.0, 64)
+        << "twice as many frames at 44100 Hz, tail included";
     int crossings = 0, peak = 0;
     for (size_t f = start / 2; f < end / 2; ++f) {
         EXPECT_EQ(out[f * 2], out[f * 2 + 1]) << "mono goes to both sides, frame " << f;

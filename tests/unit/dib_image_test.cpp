@@ -71,9 +71,9 @@ protected:
 
 TEST_F(DibSuite, EveryEligibleGoodFileMatchesItsReference) {
     // Core and standard headers with no, RLE8 or RLE4 compression.
-    const char* names[] = {"pal1",   "pal1bg",        "pal1wb",   "pal4",        "pal4gs",   "pal4rle", "pal8-0",
-                           "pal8",   "pal8gs",        "pal8nonsquare", "pal8os2", "pal8rle", "pal8topdown",
-                           "pal8w124", "pal8w125",    "pal8w126", "rgb16",       "rgb24",    "rgb24pal", "rgb32"};
+    const char* names[] = {"pal1",     "pal1bg",   "pal1wb",        "pal4",    "pal4gs",   "pal4rle",     "pal8-0",
+                           "pal8",     "pal8gs",   "pal8nonsquare", "pal8os2", "pal8rle",  "pal8topdown", "pal8w124",
+                           "pal8w125", "pal8w126", "rgb16",         "rgb24",   "rgb24pal", "rgb32"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         clearShownBoxes();
@@ -96,8 +96,8 @@ TEST_F(DibSuite, LaterHeadersAndBitFieldsFailWithTheirMessage) {
         const char* file;
         const char* message;
     } cases[] = {
-        {"g/pal8v4.bmp", "Unknown DIB file format."},     {"g/pal8v5.bmp", "Unknown DIB file format."},
-        {"g/rgb16-565.bmp", "Image file conversion error."}, {"g/rgb32bf.bmp", "Image file conversion error."},
+        {"g/pal8v4.bmp", "Unknown DIB file format."},         {"g/pal8v5.bmp", "Unknown DIB file format."},
+        {"g/rgb16-565.bmp", "Image file conversion error."},  {"g/rgb32bf.bmp", "Image file conversion error."},
         {"g/rgb16bfdef.bmp", "Image file conversion error."},
     };
     for (const auto& c : cases) {
@@ -125,7 +125,8 @@ TEST_F(DibSuite, QuestionableAndBadFilesDecodeOrFailCleanly) {
                 EXPECT_GT(image->height, 0);
                 // Touch the whole buffer so a short allocation shows under the address sanitizer.
                 unsigned sum = 0;
-                for (size_t i = 0; i < static_cast<size_t>(image->width) * image->height * 3; ++i) sum += image->pixels[i];
+                for (size_t i = 0; i < static_cast<size_t>(image->width) * image->height * 3; ++i)
+                    sum += image->pixels[i];
                 (void)sum;
                 std::free(image->pixels);
                 std::free(image);
@@ -154,50 +155,154 @@ TEST_F(DibImageTest, DecodesEveryHandBuiltForm) {
         std::vector<uint8_t> rows; // red, green, blue, bottom row first
     } cases[] = {
         {"core header and file header, 8 bits",
-         Bytes().add(fileHeader(coreOffset)).add(coreHeader(2, 1, 8)).add(coreTable.data).fill(6, 0xEE)
-             .u8(0).u8(255).fill(2).data,
-         2, 1, {7, 255, 0, 7, 0, 255}},
+         Bytes()
+             .add(fileHeader(coreOffset))
+             .add(coreHeader(2, 1, 8))
+             .add(coreTable.data)
+             .fill(6, 0xEE)
+             .u8(0)
+             .u8(255)
+             .fill(2)
+             .data,
+         2,
+         1,
+         {7, 255, 0, 7, 0, 255}},
         {"24 bits three pixels wide, row fill skipped",
-         Bytes().add(fileHeader(54)).add(infoHeader(3, 2, 24))
-             .u8(blue).u8(green).u8(red).u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).fill(3, 0xAB)
-             .u8(7).u8(8).u8(9).u8(10).u8(11).u8(12).u8(13).u8(14).u8(15).fill(3, 0xCD).data,
-         3, 2, {red, green, blue, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13}},
+         Bytes()
+             .add(fileHeader(54))
+             .add(infoHeader(3, 2, 24))
+             .u8(blue)
+             .u8(green)
+             .u8(red)
+             .u8(1)
+             .u8(2)
+             .u8(3)
+             .u8(4)
+             .u8(5)
+             .u8(6)
+             .fill(3, 0xAB)
+             .u8(7)
+             .u8(8)
+             .u8(9)
+             .u8(10)
+             .u8(11)
+             .u8(12)
+             .u8(13)
+             .u8(14)
+             .u8(15)
+             .fill(3, 0xCD)
+             .data,
+         3,
+         2,
+         {red, green, blue, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13}},
         {"no file header, colours used 5: pixels right after five entries, index 5 is black",
          Bytes().add(infoHeader(4, 1, 8, 0, 5)).add(fiveEntries.data).u8(4).u8(1).u8(5).u8(0).data,
-         4, 1, {120, 80, 40, 30, 20, 10, 0, 0, 0, 0, 0, 0}},
+         4,
+         1,
+         {120, 80, 40, 30, 20, 10, 0, 0, 0, 0, 0, 0}},
         {"colours used counts only its low 16 bits",
          Bytes().add(infoHeader(1, 1, 8, 0, 0x10005)).add(fiveEntries.data).u8(2).fill(3).data,
-         1, 1, {60, 40, 20}},
+         1,
+         1,
+         {60, 40, 20}},
         {"1 bit, most significant bit first",
-         Bytes().add(infoHeader(10, 1, 1)).u8(0).u8(0).u8(0).u8(0).u8(0xFF).u8(0xFF).u8(0xFF).u8(0)
-             .u8(0xA0).u8(0x40).fill(2).data,
-         10, 1, {255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                 0, 0, 0, 255, 255, 255}},
+         Bytes()
+             .add(infoHeader(10, 1, 1))
+             .u8(0)
+             .u8(0)
+             .u8(0)
+             .u8(0)
+             .u8(0xFF)
+             .u8(0xFF)
+             .u8(0xFF)
+             .u8(0)
+             .u8(0xA0)
+             .u8(0x40)
+             .fill(2)
+             .data,
+         10,
+         1,
+         {255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255}},
         {"4 bits, high nibble first",
-         Bytes().add(infoHeader(3, 1, 4, 0, 3)).u8(1).u8(2).u8(3).u8(0).u8(4).u8(5).u8(6).u8(0).u8(7).u8(8)
-             .u8(9).u8(0).u8(0x21).u8(0x00).fill(2).data,
-         3, 1, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+         Bytes()
+             .add(infoHeader(3, 1, 4, 0, 3))
+             .u8(1)
+             .u8(2)
+             .u8(3)
+             .u8(0)
+             .u8(4)
+             .u8(5)
+             .u8(6)
+             .u8(0)
+             .u8(7)
+             .u8(8)
+             .u8(9)
+             .u8(0)
+             .u8(0x21)
+             .u8(0x00)
+             .fill(2)
+             .data,
+         3,
+         1,
+         {9, 8, 7, 6, 5, 4, 3, 2, 1}},
         {"16 bits 5-5-5, each channel widened with its top bits",
          Bytes().add(infoHeader(2, 1, 16)).u16(0x7FFF).u16(1 << 10 | 16 << 5 | 31).data,
-         2, 1, {255, 255, 255, 8, 132, 255}},
+         2,
+         1,
+         {255, 255, 255, 8, 132, 255}},
         {"32 bits, the fourth byte ignored",
          Bytes().add(infoHeader(1, 1, 32)).u8(blue).u8(green).u8(red).u8(0x77).data,
-         1, 1, {red, green, blue}},
+         1,
+         1,
+         {red, green, blue}},
         {"top-down file becomes bottom row first with a positive height",
          Bytes().add(infoHeader(1, -2, 24)).u8(1).u8(2).u8(3).u8(0).u8(4).u8(5).u8(6).u8(0).data,
-         1, 2, {6, 5, 4, 3, 2, 1}},
+         1,
+         2,
+         {6, 5, 4, 3, 2, 1}},
         {"RLE8: runs, absolute run with padding, delta, end of line, pixels left black",
-         Bytes().add(infoHeader(4, 3, 8, 1, 5)).add(fiveEntries.data)
-             .u8(2).u8(1).u8(0).u8(3).u8(2).u8(3).u8(4).u8(0)    // row 0: 1 1 | 2 3 4 clipped to width 4
-             .u8(0).u8(0)                                        // end of line
-             .u8(0).u8(2).u8(1).u8(1)                            // delta right 1, up 1: row 2, x 1
-             .u8(1).u8(3).u8(0).u8(1).data,                      // one pixel of 3, end of bitmap
-         4, 3, {30, 20, 10, 30, 20, 10, 60, 40, 20, 90, 60, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                0, 0, 0, 90, 60, 30, 0, 0, 0, 0, 0, 0}},
+         Bytes()
+             .add(infoHeader(4, 3, 8, 1, 5))
+             .add(fiveEntries.data)
+             .u8(2)
+             .u8(1)
+             .u8(0)
+             .u8(3)
+             .u8(2)
+             .u8(3)
+             .u8(4)
+             .u8(0) // row 0: 1 1 | 2 3 4 clipped to width 4
+             .u8(0)
+             .u8(0) // end of line
+             .u8(0)
+             .u8(2)
+             .u8(1)
+             .u8(1) // delta right 1, up 1: row 2, x 1
+             .u8(1)
+             .u8(3)
+             .u8(0)
+             .u8(1)
+             .data, // one pixel of 3, end of bitmap
+         4,
+         3,
+         {30, 20, 10, 30, 20, 10, 60, 40, 20, 90, 60, 30, 0, 0, 0, 0, 0, 0,
+          0,  0,  0,  0,  0,  0,  0,  0,  0,  90, 60, 30, 0, 0, 0, 0, 0, 0}},
         {"RLE4: alternating run nibbles and an odd absolute run",
-         Bytes().add(infoHeader(5, 1, 4, 2, 5)).add(fiveEntries.data)
-             .u8(3).u8(0x12).u8(0).u8(3).u8(0x34).u8(0x00).u8(0).u8(1).data,
-         5, 1, {30, 20, 10, 60, 40, 20, 30, 20, 10, 90, 60, 30, 120, 80, 40}},
+         Bytes()
+             .add(infoHeader(5, 1, 4, 2, 5))
+             .add(fiveEntries.data)
+             .u8(3)
+             .u8(0x12)
+             .u8(0)
+             .u8(3)
+             .u8(0x34)
+             .u8(0x00)
+             .u8(0)
+             .u8(1)
+             .data,
+         5,
+         1,
+         {30, 20, 10, 60, 40, 20, 30, 20, 10, 90, 60, 30, 120, 80, 40}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,10 +333,8 @@ TEST_F(DibImageTest, BrokenFilesFailWithOneMessage) {
         {"core colour table past the end", Bytes().add(coreHeader(1, 1, 8)).fill(3 * 255).data, conversion},
         {"information header cut short", Bytes().add(fileHeader(54)).add(infoHeader(1, 1, 24)).data, conversion},
         {"file header alone", fileHeader(14), conversion},
-        {"pixel offset past the end", Bytes().add(fileHeader(4000)).add(infoHeader(1, 1, 24)).fill(4).data,
-         conversion},
-        {"bit fields", Bytes().add(infoHeader(1, 1, 16, 3)).u32(0xF800).u32(0x7E0).u32(0x1F).fill(4).data,
-         conversion},
+        {"pixel offset past the end", Bytes().add(fileHeader(4000)).add(infoHeader(1, 1, 24)).fill(4).data, conversion},
+        {"bit fields", Bytes().add(infoHeader(1, 1, 16, 3)).u32(0xF800).u32(0x7E0).u32(0x1F).fill(4).data, conversion},
         {"2 bits per pixel", Bytes().add(infoHeader(1, 1, 2, 0, 4)).fill(16 + 4).data, conversion},
         {"zero width", Bytes().add(infoHeader(0, 1, 24)).fill(4).data, conversion},
         {"zero height", Bytes().add(infoHeader(1, 0, 24)).fill(4).data, conversion},

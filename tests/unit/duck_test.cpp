@@ -89,7 +89,7 @@ TEST(Duck, WobbleAndSpinAdvanceOnlyInCallsThatUseThem) {
         int wobbleCalls, spinCalls; // counts including this call
     };
     const Call calls[] = {
-        {true, false, 1, 0}, {false, true, 1, 1}, {true, true, 2, 2}, {false, false, 2, 2},
+        {true, false, 1, 0}, {false, true, 1, 1}, {true, true, 2, 2},  {false, false, 2, 2},
         {true, false, 3, 2}, {false, true, 3, 3}, {false, true, 3, 4},
     };
     for (const Call& c : calls) {
@@ -100,8 +100,10 @@ TEST(Duck, WobbleAndSpinAdvanceOnlyInCallsThatUseThem) {
         if (c.wobble) {
             float phase = 0;
             for (int i = 0; i < c.wobbleCalls; ++i) phase += 0.03;
-            ASSERT_EQ(rotations[next].args, (std::vector<double>{static_cast<float>(20 * std::sin(double(phase))), 0, 1, 0}));
-            ASSERT_EQ(rotations[next + 1].args, (std::vector<double>{static_cast<float>(20 * std::cos(double(phase))), 0, 0, 1}));
+            ASSERT_EQ(rotations[next].args,
+                      (std::vector<double>{static_cast<float>(20 * std::sin(double(phase))), 0, 1, 0}));
+            ASSERT_EQ(rotations[next + 1].args,
+                      (std::vector<double>{static_cast<float>(20 * std::cos(double(phase))), 0, 0, 1}));
             next += 2;
         }
         if (c.spin) {

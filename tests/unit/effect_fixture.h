@@ -35,8 +35,10 @@ inline std::vector<std::vector<DrawnVertex>> drawnPrimitives() {
     std::vector<std::vector<DrawnVertex>> primitives;
     double s = 0, t = 0;
     for (const GlCall& call : gldouble::calls()) {
-        if (call.name == "glBegin") primitives.emplace_back();
-        else if (call.name.rfind("glTexCoord", 0) == 0) s = call.args[0], t = call.args[1];
+        if (call.name == "glBegin")
+            primitives.emplace_back();
+        else if (call.name.rfind("glTexCoord", 0) == 0)
+            s = call.args[0], t = call.args[1];
         else if (call.name.rfind("glVertex", 0) == 0)
             primitives.back().push_back({s, t, call.args[0], call.args[1], call.args.size() > 2 ? call.args[2] : 0});
     }

@@ -17,7 +17,9 @@ void setCamera(std::vector<float> eye) {
     }
 }
 
-void setStar(GalaxyStar& star, float x, float y, float z, float spinRate) { star = {x, y, z, 0.5f, 0.25f, 1.25f, spinRate}; }
+void setStar(GalaxyStar& star, float x, float y, float z, float spinRate) {
+    star = {x, y, z, 0.5f, 0.25f, 1.25f, spinRate};
+}
 
 std::vector<GlCall> translationsOfStars() {
     std::vector<GlCall> out;
@@ -39,8 +41,8 @@ TEST(Galaxy, AngleCountsWhole50MsPeriodsAndDrivesTheCameraAndTheCloudPlane) {
         drawGalaxy();
         auto lookAt = gldouble::callsNamed("gluLookAt");
         ASSERT_EQ(lookAt.size(), 1u);
-        EXPECT_EQ(lookAt[0].args, (std::vector<double>{0, 50 + std::cos(c.angle), 40 + std::sin(0.2 * c.angle), 0, 0,
-                                                        0, 0, 10, 0}));
+        EXPECT_EQ(lookAt[0].args,
+                  (std::vector<double>{0, 50 + std::cos(c.angle), 40 + std::sin(0.2 * c.angle), 0, 0, 0, 0, 10, 0}));
         auto rotations = gldouble::callsNamed("glRotatef");
         // Two billboard turns per sprite, then the cloud plane's.
         ASSERT_EQ(rotations.size(), 2 * 1200 + 1u);
@@ -68,9 +70,16 @@ TEST(Galaxy, PopulationsTurnAtTheirOwnRatesAndTheFlatOneIsWarped) {
         double pop1[3], pop2[3], pop3first[3], pop3last[3];
     } cases[] = {
         {0, {3, 0, 0.24}, {10, 5, 0}, {10, -20, 0}, {0, 19, 10}},
-        {4500, {-4, 0, -0.24}, {0, 5, 10}, {10 * M_SQRT1_2, -20, 10 * M_SQRT1_2}, {-10 * std::sin(M_PI / 20), 19, 10 * std::cos(M_PI / 20)}},
-        {2250, {-M_SQRT1_2, 0, 0.02 * -M_SQRT1_2 * 7 * M_SQRT1_2}, {10 * M_SQRT1_2, 5, 10 * M_SQRT1_2},
-         {10 * std::cos(M_PI / 8), -20, 10 * std::sin(M_PI / 8)}, {-10 * std::sin(M_PI / 40), 19, 10 * std::cos(M_PI / 40)}},
+        {4500,
+         {-4, 0, -0.24},
+         {0, 5, 10},
+         {10 * M_SQRT1_2, -20, 10 * M_SQRT1_2},
+         {-10 * std::sin(M_PI / 20), 19, 10 * std::cos(M_PI / 20)}},
+        {2250,
+         {-M_SQRT1_2, 0, 0.02 * -M_SQRT1_2 * 7 * M_SQRT1_2},
+         {10 * M_SQRT1_2, 5, 10 * M_SQRT1_2},
+         {10 * std::cos(M_PI / 8), -20, 10 * std::sin(M_PI / 8)},
+         {-10 * std::sin(M_PI / 40), 19, 10 * std::cos(M_PI / 40)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);
@@ -109,8 +118,10 @@ TEST(Galaxy, SpritesUseTheirPopulationsTextureSizeAndColour) {
         for (size_t i = r.from; i < r.to; ++i) {
             const auto& q = quads[i];
             ASSERT_EQ(q.size(), 4u);
-            double expected[4][5] = {{0, 0, -r.half, 0, -r.half}, {1, 0, -r.half, 0, r.half},
-                                     {1, 1, r.half, 0, r.half}, {0, 1, r.half, 0, -r.half}};
+            double expected[4][5] = {{0, 0, -r.half, 0, -r.half},
+                                     {1, 0, -r.half, 0, r.half},
+                                     {1, 1, r.half, 0, r.half},
+                                     {0, 1, r.half, 0, -r.half}};
             for (int v = 0; v < 4; ++v) {
                 double got[5] = {q[v].s, q[v].t, q[v].x, q[v].y, q[v].z};
                 for (int f = 0; f < 5; ++f) ASSERT_EQ(got[f], expected[v][f]) << "quad " << i << " vertex " << v;
@@ -145,9 +156,11 @@ TEST(Galaxy, BillboardTiltsTowardsTheFixedCamera) {
         auto rotations = gldouble::callsNamed("glRotatef");
         ASSERT_EQ(rotations.size(), 2u);
         EXPECT_NEAR(rotations[0].args[0], -c.tiltXy, 1e-4);
-        EXPECT_EQ(std::vector<double>(rotations[0].args.begin() + 1, rotations[0].args.end()), (std::vector<double>{1, 0, 1}));
+        EXPECT_EQ(std::vector<double>(rotations[0].args.begin() + 1, rotations[0].args.end()),
+                  (std::vector<double>{1, 0, 1}));
         EXPECT_NEAR(rotations[1].args[0], c.tiltYz, 1e-4);
-        EXPECT_EQ(std::vector<double>(rotations[1].args.begin() + 1, rotations[1].args.end()), (std::vector<double>{1, 1, 0}));
+        EXPECT_EQ(std::vector<double>(rotations[1].args.begin() + 1, rotations[1].args.end()),
+                  (std::vector<double>{1, 1, 0}));
         EXPECT_EQ(gldouble::countOf("glPushMatrix"), 0u);
     }
 }

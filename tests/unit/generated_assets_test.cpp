@@ -19,17 +19,16 @@
 
 #include "assets/point_cloud.h"
 #include "assets/texture_loader.h"
+#include "doubles/box_recorder.h"
 #include "gldouble/gl_double.h"
 #include "integration/png_read.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 namespace {
 
 const std::string buildDir = BUILD_DIR;
 
-std::vector<unsigned char> readBytes(const std::string& path)
-{
+std::vector<unsigned char> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -41,12 +40,10 @@ struct Decoded {
     int brightest(int x, int y) const { return std::max({at(x, y, 0), at(x, y, 1), at(x, y, 2)}); }
 };
 
-Decoded decode(const std::string& path)
-{
+Decoded decode(const std::string& path) {
     Decoded image;
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return image;
+    if (!file) return image;
     jpeg_decompress_struct decompressor;
     jpeg_error_mgr errors;
     decompressor.err = jpeg_std_error(&errors);
@@ -59,8 +56,9 @@ Decoded decode(const std::string& path)
     image.height = static_cast<int>(decompressor.output_height);
     image.rgb.resize(static_cast<size_t>(image.width) * image.height * decompressor.output_components);
     while (decompressor.output_scanline < decompressor.output_height) {
-        JSAMPROW row = &image.rgb[static_cast<size_t>(decompressor.output_scanline) * image.width *
-                                  decompressor.output_components];
+        JSAMPROW row =
+            &image
+                 .rgb[static_cast<size_t>(decompressor.output_scanline) * image.width * decompressor.output_components];
         jpeg_read_scanlines(&decompressor, &row, 1);
     }
     jpeg_finish_decompress(&decompressor);
@@ -70,16 +68,12 @@ Decoded decode(const std::string& path)
 }
 
 // A baseline JPEG (not progressive, not arithmetic-coded) has a start-of-frame 0 marker (FF C0) before its first scan.
-bool hasBaselineFrame(const std::vector<unsigned char>& bytes)
-{
+bool hasBaselineFrame(const std::vector<unsigned char>& bytes) {
     for (size_t i = 2; i + 1 < bytes.size();) {
-        if (bytes[i] != 0xFF)
-            return false;
+        if (bytes[i] != 0xFF) return false;
         unsigned char marker = bytes[i + 1];
-        if (marker == 0xC0)
-            return true;
-        if (marker == 0xDA)
-            return false;
+        if (marker == 0xC0) return true;
+        if (marker == 0xDA) return false;
         i += 2 + (static_cast<size_t>(bytes[i + 2]) << 8 | bytes[i + 3]);
     }
     return false;
@@ -90,24 +84,23 @@ struct TextureCase {
     int size;
 };
 
-std::vector<TextureCase> allTextures()
-{
-    std::vector<TextureCase> cases = {
-        {"data/Kwarn.jpg", 512},       {"data/Presents.jpg", 512},   {"data/Zorb.jpg", 512},
-        {"data/zorbtxt.jpg", 256},     {"data/fumee.jpg", 256},      {"data/Et1.jpg", 256},
-        {"data/Et2.jpg", 256},         {"data/sky.jpg", 512},        {"data/spotblanc.jpg", 256},
-        {"data/texttunel.jpg", 256},   {"data/planete.jpg", 256},    {"data/chute.jpg", 256},
-        {"data/nuagplasma1.jpg", 256}, {"data/nuagbleupastel.jpg", 256}, {"data/nuagesombre.jpg", 256},
-        {"data/particule.jpg", 256},   {"data/particule1.jpg", 256}, {"data/particule2.jpg", 256},
-        {"data/etoileold.jpg", 256},   {"data/canard5.jpg", 512},    {"data/1.jpg", 256},
-        {"data/2.jpg", 256}};
-    for (int i = 1; i <= 30; ++i)
-        cases.push_back({"Font/" + std::to_string(i) + ".jpg", 64});
+std::vector<TextureCase> allTextures() {
+    std::vector<TextureCase> cases = {{"data/Kwarn.jpg", 512},       {"data/Presents.jpg", 512},
+                                      {"data/Zorb.jpg", 512},        {"data/zorbtxt.jpg", 256},
+                                      {"data/fumee.jpg", 256},       {"data/Et1.jpg", 256},
+                                      {"data/Et2.jpg", 256},         {"data/sky.jpg", 512},
+                                      {"data/spotblanc.jpg", 256},   {"data/texttunel.jpg", 256},
+                                      {"data/planete.jpg", 256},     {"data/chute.jpg", 256},
+                                      {"data/nuagplasma1.jpg", 256}, {"data/nuagbleupastel.jpg", 256},
+                                      {"data/nuagesombre.jpg", 256}, {"data/particule.jpg", 256},
+                                      {"data/particule1.jpg", 256},  {"data/particule2.jpg", 256},
+                                      {"data/etoileold.jpg", 256},   {"data/canard5.jpg", 512},
+                                      {"data/1.jpg", 256},           {"data/2.jpg", 256}};
+    for (int i = 1; i <= 30; ++i) cases.push_back({"Font/" + std::to_string(i) + ".jpg", 64});
     return cases;
 }
 
-TEST(GeneratedTextures, EveryFileIsABaselineRgbJpegOfItsPowerOfTwoSize)
-{
+TEST(GeneratedTextures, EveryFileIsABaselineRgbJpegOfItsPowerOfTwoSize) {
     for (const TextureCase& c : allTextures()) {
         SCOPED_TRACE(c.path);
         std::string path = buildDir + "/" + c.path;
@@ -121,8 +114,7 @@ TEST(GeneratedTextures, EveryFileIsABaselineRgbJpegOfItsPowerOfTwoSize)
 }
 
 // The demo's own loader, with the path written the demo's way, makes each file a texture of its size.
-TEST(GeneratedTextures, EveryFileLoadsThroughTheDemosLoaderAtItsSize)
-{
+TEST(GeneratedTextures, EveryFileLoadsThroughTheDemosLoaderAtItsSize) {
     setDataDir(buildDir);
     for (const TextureCase& c : allTextures()) {
         SCOPED_TRACE(c.path);
@@ -144,10 +136,9 @@ TEST(GeneratedTextures, EveryFileLoadsThroughTheDemosLoaderAtItsSize)
 }
 
 // Sprites and title cards are added onto black: any light along their border shows as a square.
-TEST(GeneratedTextures, AdditiveImagesAreBlackAtTheBorderAndBrightInside)
-{
-    for (const char* name : {"fumee", "spotblanc", "particule", "particule1", "particule2", "etoileold", "Kwarn",
-                             "Presents", "Zorb"}) {
+TEST(GeneratedTextures, AdditiveImagesAreBlackAtTheBorderAndBrightInside) {
+    for (const char* name :
+         {"fumee", "spotblanc", "particule", "particule1", "particule2", "etoileold", "Kwarn", "Presents", "Zorb"}) {
         SCOPED_TRACE(name);
         Decoded image = decode(buildDir + "/data/" + name + ".jpg");
         ASSERT_GT(image.width, 0);
@@ -158,16 +149,14 @@ TEST(GeneratedTextures, AdditiveImagesAreBlackAtTheBorderAndBrightInside)
                                image.brightest(0, i), image.brightest(image.width - 1, i)});
         }
         for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                peak = std::max(peak, image.brightest(x, y));
+            for (int x = 0; x < image.width; ++x) peak = std::max(peak, image.brightest(x, y));
         EXPECT_LE(border, 6);
         EXPECT_GE(peak, 200);
     }
 }
 
 // Mean difference between two columns (or rows) of pixels.
-double lineDifference(const Decoded& image, int a, int b, bool columns)
-{
+double lineDifference(const Decoded& image, int a, int b, bool columns) {
     double sum = 0.0;
     for (int i = 0; i < image.width; ++i)
         for (int c = 0; c < 3; ++c)
@@ -178,22 +167,18 @@ double lineDifference(const Decoded& image, int a, int b, bool columns)
 
 // Textures repeated across surfaces must join without a seam: the step across the wrap is no bigger
 // than the step between neighbouring lines inside the picture.
-TEST(GeneratedTextures, RepeatedTexturesTileWithoutSeams)
-{
+TEST(GeneratedTextures, RepeatedTexturesTileWithoutSeams) {
     for (const char* name : {"zorbtxt", "nuagplasma1", "nuagbleupastel", "texttunel", "planete"}) {
         SCOPED_TRACE(name);
         Decoded image = decode(buildDir + "/data/" + name + ".jpg");
         ASSERT_GT(image.width, 0);
         int last = image.width - 1;
         double inside = 0.0;
-        for (int i = 1; i < last; ++i)
-            inside = std::max(inside, lineDifference(image, i - 1, i, true));
+        for (int i = 1; i < last; ++i) inside = std::max(inside, lineDifference(image, i - 1, i, true));
         EXPECT_LE(lineDifference(image, last, 0, true), inside + 2.0);
-        if (std::string(name) == "planete")
-            continue; // wraps round the sphere only; the poles are capped
+        if (std::string(name) == "planete") continue; // wraps round the sphere only; the poles are capped
         inside = 0.0;
-        for (int i = 1; i < last; ++i)
-            inside = std::max(inside, lineDifference(image, i - 1, i, false));
+        for (int i = 1; i < last; ++i) inside = std::max(inside, lineDifference(image, i - 1, i, false));
         EXPECT_LE(lineDifference(image, last, 0, false), inside + 2.0);
     }
 }
@@ -202,13 +187,11 @@ struct Ink {
     int pixels = 0, top = 1 << 20, bottom = -1, left = 1 << 20, right = -1;
 };
 
-Ink inkOf(const Decoded& image)
-{
+Ink inkOf(const Decoded& image) {
     Ink ink;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if (image.brightest(x, y) < 128)
-                continue;
+            if (image.brightest(x, y) < 128) continue;
             ++ink.pixels;
             ink.top = std::min(ink.top, y);
             ink.bottom = std::max(ink.bottom, y);
@@ -219,8 +202,7 @@ Ink inkOf(const Decoded& image)
     return ink;
 }
 
-TEST(GeneratedGlyphs, LettersAreCentredWhiteOnBlackAndLeaveRoomForTheirNeighbours)
-{
+TEST(GeneratedGlyphs, LettersAreCentredWhiteOnBlackAndLeaveRoomForTheirNeighbours) {
     for (int i = 1; i <= 26; ++i) {
         SCOPED_TRACE(i);
         Decoded glyph = decode(buildDir + "/Font/" + std::to_string(i) + ".jpg");
@@ -233,24 +215,24 @@ TEST(GeneratedGlyphs, LettersAreCentredWhiteOnBlackAndLeaveRoomForTheirNeighbour
         EXPECT_LE(ink.bottom, 61);
         int grey = 0;
         for (size_t p = 0; p < glyph.rgb.size(); p += 3)
-            grey = std::max({grey, std::abs(glyph.rgb[p] - glyph.rgb[p + 1]), std::abs(glyph.rgb[p + 1] - glyph.rgb[p + 2])});
+            grey = std::max(
+                {grey, std::abs(glyph.rgb[p] - glyph.rgb[p + 1]), std::abs(glyph.rgb[p + 1] - glyph.rgb[p + 2])});
         EXPECT_LE(grey, 12);
     }
 }
 
 // The file number picks the character: a letter at a wrong place or shifted punctuation shows here.
-TEST(GeneratedGlyphs, FileNumbersFollowTheGlyphTable)
-{
+TEST(GeneratedGlyphs, FileNumbersFollowTheGlyphTable) {
     struct Case {
         int file;
         const char* what;
-        bool ascends;   // ink rises above the x-height
-        bool descends;  // ink drops below the baseline
+        bool ascends;  // ink rises above the x-height
+        bool descends; // ink drops below the baseline
     };
-    const Case cases[] = {
-        {1, "a", false, false}, {2, "b", true, false},  {7, "g", false, true},  {12, "l", true, false},
-        {16, "p", false, true}, {17, "q", false, true}, {25, "y", false, true}, {26, "z", false, false},
-        {28, "'", true, false}, {29, ",", false, true}, {30, ".", false, false}};
+    const Case cases[] = {{1, "a", false, false}, {2, "b", true, false},   {7, "g", false, true},
+                          {12, "l", true, false}, {16, "p", false, true},  {17, "q", false, true},
+                          {25, "y", false, true}, {26, "z", false, false}, {28, "'", true, false},
+                          {29, ",", false, true}, {30, ".", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ink ink = inkOf(decode(buildDir + "/Font/" + std::to_string(c.file) + ".jpg"));
@@ -272,8 +254,7 @@ struct CloudFile {
     std::vector<float> xyz;
 };
 
-CloudFile readCloud(const std::string& path)
-{
+CloudFile readCloud(const std::string& path) {
     CloudFile cloud;
     std::vector<unsigned char> bytes = readBytes(path);
     std::string text(bytes.begin(), bytes.end());
@@ -281,10 +262,8 @@ CloudFile readCloud(const std::string& path)
     size_t start = 0;
     for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
         lines.push_back(text.substr(start, end - start));
-    if (start != text.size() || lines.size() < 2 || lines[1] != "")
-        return cloud;
-    if (std::sscanf(lines[0].c_str(), "NbPoints %d", &cloud.count) != 1)
-        return cloud;
+    if (start != text.size() || lines.size() < 2 || lines[1] != "") return cloud;
+    if (std::sscanf(lines[0].c_str(), "NbPoints %d", &cloud.count) != 1) return cloud;
     bool records = static_cast<int>(lines.size()) == cloud.count + 2;
     for (size_t i = 2; i < lines.size() && records; ++i) {
         float x, y, z;
@@ -293,7 +272,8 @@ CloudFile readCloud(const std::string& path)
                   std::isfinite(y) && std::isfinite(z);
         cloud.xyz.insert(cloud.xyz.end(), {x, y, z});
     }
-    cloud.canonical = records && std::count(text.begin(), text.end(), '\n') == std::count(text.begin(), text.end(), '\r');
+    cloud.canonical =
+        records && std::count(text.begin(), text.end(), '\n') == std::count(text.begin(), text.end(), '\r');
     return cloud;
 }
 
@@ -303,8 +283,7 @@ struct Box {
     float middle(int axis) const { return (high[axis] + low[axis]) * 0.5f; }
 };
 
-Box boxOf(const CloudFile& cloud, float scale)
-{
+Box boxOf(const CloudFile& cloud, float scale) {
     Box box;
     for (size_t i = 0; i < cloud.xyz.size(); ++i) {
         box.low[i % 3] = std::min(box.low[i % 3], cloud.xyz[i] * scale);
@@ -313,8 +292,7 @@ Box boxOf(const CloudFile& cloud, float scale)
     return box;
 }
 
-TEST(GeneratedClouds, FilesUseTheCanonicalLayoutWithWholeFaces)
-{
+TEST(GeneratedClouds, FilesUseTheCanonicalLayoutWithWholeFaces) {
     struct Case {
         const char* file;
         int pointsPerFace;
@@ -329,8 +307,7 @@ TEST(GeneratedClouds, FilesUseTheCanonicalLayoutWithWholeFaces)
 }
 
 // The demo's reader takes the count from the header and every record as written.
-TEST(GeneratedClouds, TheDemosReaderGivesTheHeaderCountAndEveryPoint)
-{
+TEST(GeneratedClouds, TheDemosReaderGivesTheHeaderCountAndEveryPoint) {
     setDataDir(buildDir);
     for (const char* name : {"wabbalon", "torus", "bizar"}) {
         SCOPED_TRACE(name);
@@ -345,8 +322,7 @@ TEST(GeneratedClouds, TheDemosReaderGivesTheHeaderCountAndEveryPoint)
     setDataDir("");
 }
 
-TEST(GeneratedClouds, DuckIsAFewThousandTrianglesAboutPointFourTallAroundTheOrigin)
-{
+TEST(GeneratedClouds, DuckIsAFewThousandTrianglesAboutPointFourTallAroundTheOrigin) {
     CloudFile duck = readCloud(buildDir + "/data/wabbalon.obj");
     ASSERT_TRUE(duck.canonical);
     EXPECT_GE(duck.count / 3, 2000);
@@ -367,47 +343,36 @@ TEST(GeneratedClouds, DuckIsAFewThousandTrianglesAboutPointFourTallAroundTheOrig
     }
 }
 
-TEST(GeneratedClouds, TorusRingIsAboutPointThreeInMajorRadiusLyingInTheXyPlane)
-{
+TEST(GeneratedClouds, TorusRingIsAboutPointThreeInMajorRadiusLyingInTheXyPlane) {
     CloudFile torus = readCloud(buildDir + "/data/torus.obj");
     ASSERT_TRUE(torus.canonical);
     double sum = 0.0;
-    for (size_t i = 0; i + 3 <= torus.xyz.size(); i += 3)
-        sum += std::hypot(torus.xyz[i], torus.xyz[i + 1]) * 0.001;
+    for (size_t i = 0; i + 3 <= torus.xyz.size(); i += 3) sum += std::hypot(torus.xyz[i], torus.xyz[i + 1]) * 0.001;
     EXPECT_NEAR(sum / torus.count, 0.3, 0.02);
     Box box = boxOf(torus, 0.001f);
     EXPECT_NEAR(box.size(0), box.size(1), 0.01f);
     EXPECT_LT(box.size(2), box.size(0) / 2.0f);
-    for (int axis = 0; axis < 3; ++axis)
-        EXPECT_NEAR(box.middle(axis), 0.0f, 0.01f);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(box.middle(axis), 0.0f, 0.01f);
 }
 
-std::string generator()
-{
-    return buildDir + "/tools/assetgen";
-}
+std::string generator() { return buildDir + "/tools/assetgen"; }
 
-int run(const std::string& command)
-{
+int run(const std::string& command) {
     int status = std::system((command + " 2>/dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A second run must reproduce the build's files byte for byte.
-TEST(Generator, RunsAgainToTheSameBytes)
-{
+TEST(Generator, RunsAgainToTheSameBytes) {
     std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("assetgen-" + std::to_string(getpid()));
     bool generated = run(generator() + " " + scratch.string()) == 0 &&
                      run(generator() + " --icons " + (scratch / "icons").string()) == 0;
     std::vector<std::string> files = {"icons/hicolor/16x16/apps/wabbalon.png",
                                       "icons/hicolor/scalable/apps/wabbalon.svg"};
-    for (const TextureCase& c : allTextures())
-        files.push_back(c.path);
-    for (const char* model : {"data/wabbalon.obj", "data/torus.obj", "data/bizar.obj"})
-        files.push_back(model);
+    for (const TextureCase& c : allTextures()) files.push_back(c.path);
+    for (const char* model : {"data/wabbalon.obj", "data/torus.obj", "data/bizar.obj"}) files.push_back(model);
     std::vector<std::vector<unsigned char>> again;
-    for (const std::string& file : files)
-        again.push_back(readBytes((scratch / file).string()));
+    for (const std::string& file : files) again.push_back(readBytes((scratch / file).string()));
     std::filesystem::remove_all(scratch);
     ASSERT_TRUE(generated);
     for (size_t i = 0; i < files.size(); ++i) {
@@ -419,8 +384,7 @@ TEST(Generator, RunsAgainToTheSameBytes)
 
 // Each icon size is drawn from the curves at that size: the duck fills about the same share of every one,
 // on black corners, and the SVG holds the curves themselves rather than an embedded picture.
-TEST(Generator, DrawsTheIconAtEverySizeAndAsVectors)
-{
+TEST(Generator, DrawsTheIconAtEverySizeAndAsVectors) {
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         SCOPED_TRACE(size);
         const std::string side = std::to_string(size);
@@ -446,16 +410,19 @@ TEST(Generator, DrawsTheIconAtEverySizeAndAsVectors)
     EXPECT_NE(svg.rfind("</svg>"), std::string::npos);
 }
 
-TEST(Generator, RejectsBadArgumentsAndUnwritableDirectories)
-{
+TEST(Generator, RejectsBadArgumentsAndUnwritableDirectories) {
     struct Case {
         std::string arguments;
         int status;
     };
-    const Case cases[] = {
-        {"", 2}, {"--bogus", 2}, {"a b", 2}, {"--contact-sheet /tmp/x.png 3", 2},
-        {"/dev/null/inside", 1}, {"--contact-sheet /dev/null/sheet.png 16", 1}, {"--icons /dev/null/icons", 1},
-        {"--icons", 2}};
+    const Case cases[] = {{"", 2},
+                          {"--bogus", 2},
+                          {"a b", 2},
+                          {"--contact-sheet /tmp/x.png 3", 2},
+                          {"/dev/null/inside", 1},
+                          {"--contact-sheet /dev/null/sheet.png 16", 1},
+                          {"--icons /dev/null/icons", 1},
+                          {"--icons", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         EXPECT_EQ(run(generator() + " " + c.arguments), c.status);

@@ -13,9 +13,23 @@ struct CharCase {
 
 TEST(DrawGlyph, BindsTheGlyphOfTheLowestEightBitsOrKeepsTheBoundTexture) {
     const CharCase cases[] = {
-        {'a', 0},  {'m', 12},        {'z', 25},        {' ', 26},         {'\'', 27},         {',', 28},
-        {'.', 29}, {'a' + 0x100, 0}, {'z' - 0x200, 25}, {'A', -1},         {'Z', -1},          {'0', -1},
-        {'!', -1}, {0, -1},          {0xE9, -1},       {'a' | 0x80, -1},  {static_cast<char>(0xE9), -1},
+        {'a', 0},
+        {'m', 12},
+        {'z', 25},
+        {' ', 26},
+        {'\'', 27},
+        {',', 28},
+        {'.', 29},
+        {'a' + 0x100, 0},
+        {'z' - 0x200, 25},
+        {'A', -1},
+        {'Z', -1},
+        {'0', -1},
+        {'!', -1},
+        {0, -1},
+        {0xE9, -1},
+        {'a' | 0x80, -1},
+        {static_cast<char>(0xE9), -1},
     };
     nameTexturesDistinctly();
     for (const CharCase& c : cases) {
@@ -49,10 +63,18 @@ TEST(DrawGlyph, ColourCodesSetTheirTintAndOthersKeepTheCurrentColour) {
     };
     const float previous[4] = {0.25f, 0.5f, 0.75f, 0.125f};
     const ColourCase cases[] = {
-        {1, {1, 1, 1, 1}}, {2, {0.3f, 0.3f, 0.3f, 1}}, {3, {1, 0, 0, 1}}, {4, {0, 1, 0, 1}},
-        {5, {0, 0, 1, 1}}, {6, {1, 0, 1, 1}},          {7, {0, 1, 1, 1}}, {8, {1, 1, 0, 1}},
-        {0, {0.25f, 0.5f, 0.75f, 0.125f}},  {9, {0.25f, 0.5f, 0.75f, 0.125f}},
-        {-1, {0.25f, 0.5f, 0.75f, 0.125f}}, {257, {0.25f, 0.5f, 0.75f, 0.125f}},
+        {1, {1, 1, 1, 1}},
+        {2, {0.3f, 0.3f, 0.3f, 1}},
+        {3, {1, 0, 0, 1}},
+        {4, {0, 1, 0, 1}},
+        {5, {0, 0, 1, 1}},
+        {6, {1, 0, 1, 1}},
+        {7, {0, 1, 1, 1}},
+        {8, {1, 1, 0, 1}},
+        {0, {0.25f, 0.5f, 0.75f, 0.125f}},
+        {9, {0.25f, 0.5f, 0.75f, 0.125f}},
+        {-1, {0.25f, 0.5f, 0.75f, 0.125f}},
+        {257, {0.25f, 0.5f, 0.75f, 0.125f}},
     };
     for (const ColourCase& c : cases) {
         gldouble::reset();
@@ -77,9 +99,9 @@ TEST(DrawGlyph, DrawsOneHalfTurnedQuadAndLeavesAdditiveModulateState) {
     drawGlyph('b', 0.25f, -0.7f, -1, 0.12f, 0.08f, 2);
 
     const std::vector<std::string> expectedNames = {
-        "glPushMatrix", "glColor4f", "glEnable", "glDisable", "glBlendFunc", "glTexEnvf", "glBindTexture",
-        "glTranslatef", "glRotatef", "glScalef", "glBegin", "glTexCoord2f", "glVertex3f", "glTexCoord2f",
-        "glVertex3f", "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f", "glEnd", "glPopMatrix"};
+        "glPushMatrix", "glColor4f",    "glEnable",   "glDisable",    "glBlendFunc",  "glTexEnvf",  "glBindTexture",
+        "glTranslatef", "glRotatef",    "glScalef",   "glBegin",      "glTexCoord2f", "glVertex3f", "glTexCoord2f",
+        "glVertex3f",   "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f",   "glEnd",      "glPopMatrix"};
     ASSERT_EQ(gldouble::names(), expectedNames);
     const std::vector<GlCall>& log = gldouble::calls();
     EXPECT_EQ(log[2].args[0], GL_BLEND);

@@ -10,7 +10,6 @@
 #include "gldouble/gl_double.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "platform/message_box.h"
 #include "platform/stop_signal.h"
 #include "timeline/timeline.h"
 
@@ -19,7 +18,6 @@ namespace {
 class Loop : public ::testing::Test {
 protected:
     void SetUp() override {
-        setBoxesToStderr(true);
         fullscreenFlag = false;
         useVirtualClock(5000);
         ASSERT_EQ(openDemoWindow(), 1);
@@ -161,4 +159,23 @@ TEST_F(Loop, AStopSignalEndsTheLoopAtOnceWhateverTheStateAndSetsTheExitStatus) {
             testing::ExitedWithCode(c.status), "")
             << c.signal;
     }
+}
+
+TEST_F(Loop, TheFrameReportCountsPresentedFramesPerSceneWithTheirRate) {
+    reportFramesAtEnd();
+    for (uint32_t ms : {1000u, 1020u, 1040u, 19500u, 19600u}) {
+        at(ms);
+        turn();
+    }
+    press(KEY_SPACE);
+    at(19700);
+    turn();
+    EXPECT_TRUE(pauseFlag) << "paused: the frame of 19700 ms is not presented";
+    testing::internal::CaptureStdout();
+    finishDemo();
+    std::string report = testing::internal::GetCapturedStdout();
+    EXPECT_NE(report.find("title cards         3     50.0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("star rain           2     10.0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("tunnel              0        -\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("all                 5      0.2\n"), std::string::npos) << report;
 }

@@ -1,4 +1,5 @@
 // MusicPlayer: the error texts, its slots, replacing a stream, destruction, and the boxes of a player without sound.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,14 +9,14 @@
 
 #include "audio/music_player.h"
 #include "audio_fixture.h"
+#include "doubles/box_recorder.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 // Every player here plays on SDL's silent dummy device, whatever sound the machine has.
 class MusicPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         setDataDir("");
         clearShownBoxes();
     }
@@ -151,7 +152,7 @@ TEST_F(MusicPlayerTest, DestructionClosesOnlyOpenedStreamsThenTheLayer) {
 
 TEST_F(MusicPlayerTest, WithoutADeviceShowsTheInitErrorThenTheRefusedStream) {
     std::string tune = shortTune(makeTempDir());
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto* player = new MusicPlayer;
     ASSERT_EQ(shownBoxes().size(), 1u);
     expectBox(0, "Error initializing output device.");
@@ -164,7 +165,7 @@ TEST_F(MusicPlayerTest, WithoutADeviceShowsTheInitErrorThenTheRefusedStream) {
     EXPECT_EQ(shownBoxes().size(), 3u);
     delete player;
 
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     MusicPlayer working;
     EXPECT_EQ(working.playStream(tune.c_str(), 2), 0);
     EXPECT_EQ(shownBoxes().size(), 3u) << "the next player starts cleanly";

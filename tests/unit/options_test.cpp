@@ -88,3 +88,30 @@ TEST(Options, ParseNumberTakesWholeDecimalNumbersFromZeroToItsMaximum) {
     int64_t value = 0;
     EXPECT_FALSE(parseNumber(nullptr, 10, value));
 }
+
+// The 4:3 picture is drawn at the video's height; any other size would not fit its 16:9 frame.
+TEST(Options, VideoSiteTakesTheCommonHeightsAndSetsThePictureSize) {
+    const struct {
+        const char* line;
+        bool accepted;
+        int width, height;
+    } cases[] = {
+        {"--capture v.mp4 --video-site 720", true, 960, 720},
+        {"--capture v.mp4 --video-site 1080", true, 1440, 1080},
+        {"--video-site 1440 --capture v.mp4", true, 1920, 1440},
+        {"--capture v.mp4 --video-site 2160", true, 2880, 2160},
+        {"--capture v.mp4 --video-site 1000", false, 0, 0},
+        {"--capture v.mp4 --video-site 4320", false, 0, 0},
+        {"--capture v.mp4 --video-site", false, 0, 0},
+        {"--video-site 1080", false, 0, 0},
+        {"--capture v.mp4 --video-site 1080 --size 1920x1080", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        DemoOptions options;
+        std::string error;
+        EXPECT_EQ(parse(c.line, options, error), c.accepted) << c.line << ": " << error;
+        if (!c.accepted) continue;
+        EXPECT_EQ(options.width, c.width) << c.line;
+        EXPECT_EQ(options.height, c.height) << c.line;
+    }
+}

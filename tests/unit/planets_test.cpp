@@ -12,8 +12,11 @@ struct Moon {
     double radius, orbitX, orbitZ;
     float start, step;
 };
-const Moon moons[5] = {{1, 20, 20, 20, 0.008f}, {2, 40, 40, 80, 0.006f}, {5, 60, 60, 140, 0.004f},
-                       {2, 80, 70, 40, 0.003f}, {1, 100, 100, 100, 0.001f}};
+const Moon moons[5] = {{1, 20, 20, 20, 0.008f},
+                       {2, 40, 40, 80, 0.006f},
+                       {5, 60, 60, 140, 0.004f},
+                       {2, 80, 70, 40, 0.003f},
+                       {1, 100, 100, 100, 0.001f}};
 
 // The translations of the six spheres, in drawing order (the first one is the call's own depth).
 std::vector<std::vector<double>> sphereCentres() {
@@ -81,7 +84,7 @@ TEST(Planets, SixQuadricSpheresThenTheFarBackdropInTheCallersFrame) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(spheres[i].args, (std::vector<double>{radii[i], 50, 50})) << i;
 
     // Each sphere: its own matrix, textured in replace mode, turned so its poles are vertical.
-    std::vector<std::string> sphereCalls = {"glPushMatrix", "glEnable",   "glTexEnvf",  "glBindTexture", "glTranslatef",
+    std::vector<std::string> sphereCalls = {"glPushMatrix", "glEnable",  "glTexEnvf", "glBindTexture", "glTranslatef",
                                             "glRotatef",    "gluSphere", "glDisable", "glPopMatrix"};
     auto names = gldouble::names();
     auto first = std::find(names.begin(), names.end(), "gluSphere") - 6;
@@ -91,16 +94,18 @@ TEST(Planets, SixQuadricSpheresThenTheFarBackdropInTheCallersFrame) {
     ASSERT_EQ(binds.size(), 7u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(binds[i].args[1], slotTexture(TEX_NUAGPLASMA1)) << "sphere " << i;
     EXPECT_EQ(binds[6].args[1], slotTexture(TEX_SKY));
-    for (const GlCall& turn : gldouble::callsNamed("glRotatef")) EXPECT_EQ(turn.args, (std::vector<double>{90, 1, 0, 0}));
+    for (const GlCall& turn : gldouble::callsNamed("glRotatef"))
+        EXPECT_EQ(turn.args, (std::vector<double>{90, 1, 0, 0}));
 
     // Then, after the system's matrix is popped, the far backdrop with no transform of its own.
     std::vector<std::string> tail(names.end() - 15, names.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"glPopMatrix", "glPushMatrix", "glEnable", "glBindTexture", "glBegin",
-                                              "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f",
-                                              "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f", "glEnd",
-                                              "glPopMatrix"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"glPopMatrix", "glPushMatrix", "glEnable", "glBindTexture", "glBegin",
+                                        "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f", "glTexCoord2f",
+                                        "glVertex3f", "glTexCoord2f", "glVertex3f", "glEnd", "glPopMatrix"}));
     auto backdrop = drawnPrimitives().back();
-    double expected[4][5] = {{0, 0, -120, -120, -200}, {1, 0, 120, -120, -200}, {1, 1, 120, 120, -200}, {0, 1, -120, 120, -200}};
+    double expected[4][5] = {
+        {0, 0, -120, -120, -200}, {1, 0, 120, -120, -200}, {1, 1, 120, 120, -200}, {0, 1, -120, 120, -200}};
     for (int v = 0; v < 4; ++v) {
         double got[5] = {backdrop[v].s, backdrop[v].t, backdrop[v].x, backdrop[v].y, backdrop[v].z};
         for (int f = 0; f < 5; ++f) EXPECT_EQ(got[f], expected[v][f]) << "vertex " << v;

@@ -32,7 +32,9 @@ TEST_F(PointCloudTest, ReadsEveryLayoutTheScanPatternsAccept) {
         {"LF line ends", "NbPoints 2\n\n1 2 3\n4 5 6\n", 2, {1, 2, 3, 4, 5, 6}},
         {"all numbers on one line", "NbPoints 2 1 2 3 4 5 6", 2, {1, 2, 3, 4, 5, 6}},
         {"spacing and blank lines anywhere", "NbPoints\t  2\n\n\n  1\n2\t3\n\n4 5    6", 2, {1, 2, 3, 4, 5, 6}},
-        {"exponents and negative values", "NbPoints 2\n-1.5e3 2.5E-2 -7\n.5 -0.125 1e1\n", 2,
+        {"exponents and negative values",
+         "NbPoints 2\n-1.5e3 2.5E-2 -7\n.5 -0.125 1e1\n",
+         2,
          {-1500, 0.025f, -7, 0.5f, -0.125f, 10}},
         {"anything after the last record ignored", "NbPoints 1\n1 2 3\n9 9 9\ngarbage\n", 1, {1, 2, 3}},
         {"entries a short file does not supply are 0", "NbPoints 3\n1 2 3\n4 5\n", 3, {1, 2, 3, 4, 5, 0, 0, 0, 0}},
@@ -48,8 +50,8 @@ TEST_F(PointCloudTest, ReadsEveryLayoutTheScanPatternsAccept) {
 }
 
 TEST_F(PointCloudTest, CountsThatCannotBeHeldGiveNullAndZero) {
-    for (const char* header : {"NbPoints -1\n1 2 3\n", "NbPoints -2147483648\n", "NbPoints 2000000000\n1 2 3\n",
-                               "NbPoints 178956971\n"}) {
+    for (const char* header :
+         {"NbPoints -1\n1 2 3\n", "NbPoints -2147483648\n", "NbPoints 2000000000\n1 2 3\n", "NbPoints 178956971\n"}) {
         SCOPED_TRACE(header);
         writeText("data\\cloud.obj", header);
         int32_t count = 5;

@@ -13,11 +13,10 @@
 
 namespace {
 
-const char* const CALLS_PER_LOAD[] = {"glGenTextures", "glBindTexture", "glTexParameteri",
+const char* const CALLS_PER_LOAD[] = {"glGenTextures",   "glBindTexture", "glTexParameteri",
                                       "glTexParameteri", "glPixelStorei", "glTexImage2D"};
-const std::vector<std::string> GL_DEFAULTS = {"glClearColor",  "glShadeModel",      "glClearDepth",
-                                              "glHint",        "gluNewQuadric",     "gluQuadricNormals",
-                                              "gluQuadricTexture", "glEnable"};
+const std::vector<std::string> GL_DEFAULTS = {"glClearColor",  "glShadeModel",      "glClearDepth",      "glHint",
+                                              "gluNewQuadric", "gluQuadricNormals", "gluQuadricTexture", "glEnable"};
 
 std::string glyphPath(int i) { return "Font\\" + std::to_string(i + 1) + ".jpg"; }
 
@@ -89,8 +88,7 @@ TEST_F(SceneAssetsTest, LoadsEverythingInOrderAndStartsTheClockLast) {
         EXPECT_NEAR(uploads[load].args[8], expectedGrey(load), 2) << allTexturePaths()[load];
     std::vector<GlCall> names = gldouble::callsNamed("glGenTextures");
     for (int slot = 0; slot < SCENE_TEXTURE_COUNT; ++slot) EXPECT_EQ(sceneTextures[slot], names[slot].args[1]);
-    for (int i = 0; i < FONT_TEXTURE_COUNT; ++i)
-        EXPECT_EQ(fontTextures[i], names[SCENE_TEXTURE_COUNT + i].args[1]);
+    for (int i = 0; i < FONT_TEXTURE_COUNT; ++i) EXPECT_EQ(fontTextures[i], names[SCENE_TEXTURE_COUNT + i].args[1]);
     EXPECT_NE(sceneTextures[TEX_TEXTTUNEL], sceneTextures[TEX_TEXTTUNEL2]);
 
     // The duck list: one texture coordinate and one vertex per point, the fourth point left in an open triangle.
@@ -139,8 +137,7 @@ TEST_F(SceneAssetsTest, MissingSkyAndDuckLeaveHoles) {
     EXPECT_EQ(shownBoxes()[0].caption, "Fichier introuvable !");
     EXPECT_EQ(shownBoxes()[0].text, "data\\sky.jpg");
     EXPECT_EQ(sceneTextures[TEX_SKY], 0u);
-    for (int slot = 0; slot < SCENE_TEXTURE_COUNT; ++slot)
-        EXPECT_EQ(sceneTextures[slot] == 0, slot == TEX_SKY) << slot;
+    for (int slot = 0; slot < SCENE_TEXTURE_COUNT; ++slot) EXPECT_EQ(sceneTextures[slot] == 0, slot == TEX_SKY) << slot;
     const std::vector<GlCall>& list = gldouble::listCalls(duckList);
     std::vector<std::string> listNames;
     for (const GlCall& c : list) listNames.push_back(c.name);

@@ -33,9 +33,9 @@ void startClock() {
 // What the frame drew, as the textures it bound and the duck list it called, repeats collapsed.
 std::vector<std::string> drawEvents() {
     const std::map<GLuint, std::string> slots = {
-        {sceneTextures[TEX_KWARN], "card"},     {sceneTextures[TEX_SPOTBLANC], "rain"},
-        {sceneTextures[TEX_SKY], "sky"},        {sceneTextures[TEX_FUMEE], "smoke"},
-        {sceneTextures[TEX_ET2], "picture"},    {sceneTextures[TEX_IMG2], "picture"},
+        {sceneTextures[TEX_KWARN], "card"},       {sceneTextures[TEX_SPOTBLANC], "rain"},
+        {sceneTextures[TEX_SKY], "sky"},          {sceneTextures[TEX_FUMEE], "smoke"},
+        {sceneTextures[TEX_ET2], "picture"},      {sceneTextures[TEX_IMG2], "picture"},
         {sceneTextures[TEX_CANARD5], "duck card"}};
     std::vector<std::string> events;
     for (const GlCall& c : gldouble::calls()) {

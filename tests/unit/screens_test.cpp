@@ -8,8 +8,7 @@
 
 namespace {
 
-const char* const story1Text =
-    "once upon a time ... wabbalon, a space duck was flying into the intersidereal space  ";
+const char* const story1Text = "once upon a time ... wabbalon, a space duck was flying into the intersidereal space  ";
 const char* const story2Text =
     "sudenly, caught by a black hole,not very black...  he lands on the middle of a strange milky way.. "
     "and now the adventure begins ";
@@ -98,10 +97,10 @@ TEST(StoryScrollers, FramePictureAndLeaveTheirTranslationAndOpaqueState) {
     ASSERT_LT(loop, log.size());
     std::vector<std::string> tail(names.begin() + static_cast<long>(loop) - 8, names.end());
     const std::vector<std::string> expectedTail = {
-        "glPushMatrix", "glTranslatef", "glEnable", "glBindTexture", "glDisable", "glEnable", "glScalef",
-        "glDisable", "glBegin", "glVertex3f", "glVertex3f", "glVertex3f", "glVertex3f", "glEnd", "glEnable",
-        "glBegin", "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f",
-        "glTexCoord2f", "glVertex3f", "glEnd", "glPopMatrix"};
+        "glPushMatrix", "glTranslatef", "glEnable",     "glBindTexture", "glDisable",    "glEnable",   "glScalef",
+        "glDisable",    "glBegin",      "glVertex3f",   "glVertex3f",    "glVertex3f",   "glVertex3f", "glEnd",
+        "glEnable",     "glBegin",      "glTexCoord2f", "glVertex3f",    "glTexCoord2f", "glVertex3f", "glTexCoord2f",
+        "glVertex3f",   "glTexCoord2f", "glVertex3f",   "glEnd",         "glPopMatrix"};
     EXPECT_EQ(tail, expectedTail);
     EXPECT_EQ(log[loop - 7].args, (std::vector<double>{0.96f, -0.7f, 0}));
     EXPECT_EQ(log[loop - 2].args, (std::vector<double>{0.142f, 0.126f, 0.5f}));

@@ -18,9 +18,9 @@ const long RATE = 44100;
 const double SOUNDTRACK_SECONDS = 170.0;
 
 struct Decoded {
-    std::vector<float> left, right;  // full scale is 1.0
-    std::string failure;             // what libmpg123 reported, empty when all went well
-    std::string messages;            // anything the decoder wrote to stderr
+    std::vector<float> left, right; // full scale is 1.0
+    std::string failure;            // what libmpg123 reported, empty when all went well
+    std::string messages;           // anything the decoder wrote to stderr
 };
 
 // Decodes to 16-bit stereo at 44100 Hz with gapless handling, catching the decoder's own warnings on stderr.
@@ -183,14 +183,18 @@ TEST(SpectrumSpread, TellsMusicFromTonesAndHum) {
     };
     const Case cases[] = {
         {"pure 440 Hz tone", [](double t, unsigned&) { return std::sin(2 * M_PI * 440 * t); }, false},
-        {"three-note chord", [](double t, unsigned&) {
+        {"three-note chord",
+         [](double t, unsigned&) {
              return std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277.2 * t) + std::sin(2 * M_PI * 329.6 * t);
-         }, false},
+         },
+         false},
         {"square wave hum", [](double t, unsigned&) { return std::sin(2 * M_PI * 50 * t) > 0 ? 1.0 : -1.0; }, false},
-        {"white noise", [](double, unsigned& noise) {
+        {"white noise",
+         [](double, unsigned& noise) {
              noise = noise * 1664525u + 1013904223u;
              return noise / 2147483648.0 - 1.0;
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         std::vector<float> signal(RATE);
@@ -282,4 +286,4 @@ TEST(Soundtrack, ComposesToTheSameBytesAgain) {
     EXPECT_TRUE(second == built) << "sizes " << built.size() << " and " << second.size();
 }
 
-}  // namespace
+} // namespace

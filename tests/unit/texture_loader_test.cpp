@@ -92,7 +92,7 @@ TEST_F(TextureLoaderTest, UploadsWithTightRowsAndLeavesTheTextureBound) {
     GLuint name = textureLoader.loadTexture("data\\odd.jpg");
     ASSERT_NE(name, 0u);
     EXPECT_EQ(gldouble::names(), (std::vector<std::string>{"glGenTextures", "glBindTexture", "glTexParameteri",
-                                                             "glTexParameteri", "glPixelStorei", "glTexImage2D"}));
+                                                           "glTexParameteri", "glPixelStorei", "glTexImage2D"}));
     const std::vector<GlCall>& calls = gldouble::calls();
     EXPECT_EQ(calls[1].args, (std::vector<double>{GL_TEXTURE_2D, double(name)}));
     EXPECT_EQ(calls[2].args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR}));
@@ -216,9 +216,18 @@ TEST_F(TextureLoaderTest, JpegCutShortWarnsAndStillMakesTheTexture) {
 
 // The BMP branch hands the decoder's bottom-up rows to the same upload.
 TEST_F(TextureLoaderTest, BmpUploadsBottomRowFirst) {
-    writeAsset("data\\pic.bmp", Bytes().add(fileHeader(54)).add(infoHeader(1, 2, 24))
-                                    .u8(3).u8(2).u8(1).u8(0)     // bottom row: red 1, green 2, blue 3
-                                    .u8(6).u8(5).u8(4).u8(0).data);
+    writeAsset("data\\pic.bmp", Bytes()
+                                    .add(fileHeader(54))
+                                    .add(infoHeader(1, 2, 24))
+                                    .u8(3)
+                                    .u8(2)
+                                    .u8(1)
+                                    .u8(0) // bottom row: red 1, green 2, blue 3
+                                    .u8(6)
+                                    .u8(5)
+                                    .u8(4)
+                                    .u8(0)
+                                    .data);
     GLuint name = textureLoader.loadTexture("data\\pic.bmp");
     ASSERT_NE(name, 0u);
     std::vector<GlCall> uploads = gldouble::callsNamed("glTexImage2D");

@@ -29,10 +29,9 @@ struct Bound {
 };
 
 const Bound bounds[] = {
-    {0, 1},        {19499, 1},    {19500, 2},    {50499, 2},   {50500, 3},   {50549, 3},
-    {50550, 4},    {50600, 5},    {50650, 6},    {50699, 6},   {50700, 7},   {84999, 7},
-    {85000, 8},    {104999, 8},   {105000, 9},   {119999, 9},  {120000, 10}, {134999, 10},
-    {135000, 11},  {154999, 11},  {155000, 12},  {169999, 12}, {170000, 0},  {4000000000u, 0},
+    {0, 1},       {19499, 1},   {19500, 2},   {50499, 2},   {50500, 3},   {50549, 3},   {50550, 4},  {50600, 5},
+    {50650, 6},   {50699, 6},   {50700, 7},   {84999, 7},   {85000, 8},   {104999, 8},  {105000, 9}, {119999, 9},
+    {120000, 10}, {134999, 10}, {135000, 11}, {154999, 11}, {155000, 12}, {169999, 12}, {170000, 0}, {4000000000u, 0},
 };
 
 class ScheduleBounds : public ::testing::TestWithParam<uint32_t> {};
@@ -52,6 +51,14 @@ TEST_P(ScheduleBounds, EveryBoundBelongsToTheLaterWindow) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Clock, ScheduleBounds, ::testing::Values(0u, 0u - 5000u));
+
+// Reports and the benchmark name frames by scene: each scene is whole windows, the strobe's four as one.
+TEST(Schedule, NamedScenesFollowTheWindows) {
+    const int sceneOfWindow[SCHEDULE_WINDOWS + 1] = {-1, 0, 1, 2, 2, 2, 2, 3, 4, 5, 6, 7, 8};
+    for (const Bound& b : bounds) EXPECT_EQ(sceneAt(b.ms), sceneOfWindow[b.window]) << "at " << b.ms << " ms";
+    for (int i = 1; i < SCENE_COUNT; ++i) EXPECT_EQ(sceneSpans[i].from, sceneSpans[i - 1].to) << sceneSpans[i].name;
+    EXPECT_EQ(sceneSpans[0].from, 0u);
+}
 
 TEST(Schedule, StrobeClearsTwiceAndItsLastColourStaysForTheRestOfTheRun) {
     gldouble::reset();
@@ -104,9 +111,9 @@ TEST(Schedule, PlanetApproachTakes851FramesAndTheCardWaitsFor110Seconds) {
     sceneTextures[TEX_CANARD5] = 77;
     gldouble::clearCalls();
     frameAt(0, 110000);
-    std::vector<std::string> card = {"glClear",  "glLoadIdentity", "glRotatef",    "glTranslatef", "glBindTexture",
-                                     "glBegin",  "glTexCoord2f",  "glVertex3f",    "glTexCoord2f", "glVertex3f",
-                                     "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f",   "glEnd"};
+    std::vector<std::string> card = {"glClear",      "glLoadIdentity", "glRotatef",    "glTranslatef", "glBindTexture",
+                                     "glBegin",      "glTexCoord2f",   "glVertex3f",   "glTexCoord2f", "glVertex3f",
+                                     "glTexCoord2f", "glVertex3f",     "glTexCoord2f", "glVertex3f",   "glEnd"};
     EXPECT_EQ(gldouble::names(), card);
     EXPECT_EQ(gldouble::calls()[2].args, (std::vector<double>{-180, 0, 0, 1}));
     EXPECT_EQ(gldouble::calls()[3].args, (std::vector<double>{0, 0, -2}));

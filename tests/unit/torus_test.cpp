@@ -9,8 +9,8 @@
 namespace {
 
 struct Placement {
-    double driftAngle;  // the angle before the call's step
-    double turnAngle;   // the angle after it
+    double driftAngle; // the angle before the call's step
+    double turnAngle;  // the angle after it
     double divisor, yOffset;
 };
 
@@ -23,11 +23,14 @@ void expectPlacement(const std::vector<GlCall>& moves, const std::vector<GlCall>
     EXPECT_EQ(moves[at].args[2], -2);
     EXPECT_EQ(turns[4 * at].args, (std::vector<double>{90, -1, 0, 0}));
     EXPECT_NEAR(turns[4 * at + 1].args[0], 20 * std::sin(p.turnAngle), 1e-5);
-    EXPECT_EQ(std::vector<double>(turns[4 * at + 1].args.begin() + 1, turns[4 * at + 1].args.end()), (std::vector<double>{0, 1, 0}));
+    EXPECT_EQ(std::vector<double>(turns[4 * at + 1].args.begin() + 1, turns[4 * at + 1].args.end()),
+              (std::vector<double>{0, 1, 0}));
     EXPECT_NEAR(turns[4 * at + 2].args[0], 30 * std::cos(p.turnAngle), 1e-5);
-    EXPECT_EQ(std::vector<double>(turns[4 * at + 2].args.begin() + 1, turns[4 * at + 2].args.end()), (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(std::vector<double>(turns[4 * at + 2].args.begin() + 1, turns[4 * at + 2].args.end()),
+              (std::vector<double>{1, 0, 0}));
     EXPECT_NEAR(turns[4 * at + 3].args[0], 10 * p.turnAngle, 1e-5);
-    EXPECT_EQ(std::vector<double>(turns[4 * at + 3].args.begin() + 1, turns[4 * at + 3].args.end()), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(std::vector<double>(turns[4 * at + 3].args.begin() + 1, turns[4 * at + 3].args.end()),
+              (std::vector<double>{0, 0, 1}));
 }
 
 TEST(PointTorus, EmptyCloudStillAdvancesTheAngleThatTheTwinToriContinue) {
@@ -37,14 +40,15 @@ TEST(PointTorus, EmptyCloudStillAdvancesTheAngleThatTheTwinToriContinue) {
     drawPointTorus(10, -0.4f, 1);
     // First frame of the vortex scene: centre at (0, 0.1 - 0.4, -2), rotations with 0.03.
     expectPlacement(gldouble::callsNamed("glTranslatef"), gldouble::callsNamed("glRotatef"), 0, {0, 0.03, 10, -0.4f});
-    EXPECT_EQ(gldouble::names(), (std::vector<std::string>{"glPushMatrix", "glDisable", "glBlendFunc", "glEnable",
-                                                           "glTranslatef", "glRotatef", "glRotatef", "glRotatef",
-                                                           "glRotatef", "glEnable", "glBindTexture", "glScalef",
-                                                           "glBegin", "glEnd", "glPopMatrix"}));
+    EXPECT_EQ(gldouble::names(),
+              (std::vector<std::string>{"glPushMatrix", "glDisable", "glBlendFunc", "glEnable", "glTranslatef",
+                                        "glRotatef", "glRotatef", "glRotatef", "glRotatef", "glEnable", "glBindTexture",
+                                        "glScalef", "glBegin", "glEnd", "glPopMatrix"}));
 
     gldouble::clearCalls();
     drawPointTorus(10, -0.4f, 1);
-    expectPlacement(gldouble::callsNamed("glTranslatef"), gldouble::callsNamed("glRotatef"), 0, {0.03, 0.06, 10, -0.4f});
+    expectPlacement(gldouble::callsNamed("glTranslatef"), gldouble::callsNamed("glRotatef"), 0,
+                    {0.03, 0.06, 10, -0.4f});
 
     // A = 0.06: the upper torus drifts with A and turns with A + 0.03, the lower one with A + 0.03 and A + 0.06.
     for (int frame = 0; frame < 2; ++frame) {
@@ -99,8 +103,10 @@ TEST(PointTorus, LeavesTheSelectedModeTheColumnTextureAndTheCallersMatrix) {
         startEffectTest(160000);
         torusCloud = {0, nullptr};
         glTranslatef(0, 0, -1);
-        if (c.additive) glEnable(GL_DEPTH_TEST);
-        else glEnable(GL_BLEND);
+        if (c.additive)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glEnable(GL_BLEND);
         glColor4f(0.3f, 0.3f, 0.3f, 1);
         GlState before = gldouble::state();
         drawPointTorus(5, 0.8f, c.additive);

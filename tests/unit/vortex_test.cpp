@@ -122,12 +122,10 @@ TEST(Vortex, ColumnInItsOwnFrameThenTheBackdropInTheCallers) {
 
 TEST(Vortex, LeavesTheModeItSelectsWithTheBackdropTextureAndNoEnvironmentChange) {
     // The mode calls follow the bind of the column's texture, in this order and with these arguments.
-    const std::vector<GlCall> additiveCalls = {{"glDisable", {GL_DEPTH_TEST}},
-                                               {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE}},
-                                               {"glEnable", {GL_BLEND}}};
-    const std::vector<GlCall> opaqueCalls = {{"glDepthFunc", {GL_LESS}},
-                                             {"glEnable", {GL_DEPTH_TEST}},
-                                             {"glDisable", {GL_BLEND}}};
+    const std::vector<GlCall> additiveCalls = {
+        {"glDisable", {GL_DEPTH_TEST}}, {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE}}, {"glEnable", {GL_BLEND}}};
+    const std::vector<GlCall> opaqueCalls = {
+        {"glDepthFunc", {GL_LESS}}, {"glEnable", {GL_DEPTH_TEST}}, {"glDisable", {GL_BLEND}}};
     struct Case {
         int additive;
         bool additiveMode;
@@ -135,8 +133,10 @@ TEST(Vortex, LeavesTheModeItSelectsWithTheBackdropTextureAndNoEnvironmentChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.additive);
         startEffectTest(125000);
-        if (c.additive) glEnable(GL_DEPTH_TEST);
-        else glEnable(GL_BLEND);
+        if (c.additive)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glEnable(GL_BLEND);
         glColor4f(0, 1, 0, 1);
         gldouble::clearCalls();
         drawVortex(c.additive);

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/window.h"
+#include "doubles/box_recorder.h"
+#include "doubles/video_failures.h"
 #include "gldouble/gl_double.h"
-#include "platform/message_box.h"
 #include "platform/video.h"
 
 namespace {
@@ -20,7 +21,8 @@ const char* const modeWarning =
 
 const FailureCase failureCases[] = {
     {VIDEO_INIT, false, {"l'enregistrement de la classe pour la fenetre a échoué"}},
-    {VIDEO_MODE_FIRST | VIDEO_MODE_SECOND, true,
+    {VIDEO_FULLSCREEN_FIRST | VIDEO_FULLSCREEN_SECOND,
+     true,
      {modeWarning, "Désolé mais la il va falloir acheter une vraie carte vidéo."}},
     {VIDEO_WINDOW, false, {"La création de la fenetre a échoué."}},
     {VIDEO_DRAWABLE, false, {"Le Device Context ne peut être créé."}},
@@ -33,7 +35,6 @@ const FailureCase failureCases[] = {
 } // namespace
 
 TEST(OpenDemoWindow, EachFailingStepShowsItsTextAfterTheTeardownAndReturnsZero) {
-    setBoxesToStderr(true);
     for (const FailureCase& c : failureCases) {
         clearShownBoxes();
         std::vector<bool> windowAliveAtBox;
@@ -56,7 +57,6 @@ TEST(OpenDemoWindow, EachFailingStepShowsItsTextAfterTheTeardownAndReturnsZero) 
 }
 
 TEST(OpenDemoWindow, FullScreenNeedsNo640x480ModeAndDrawsTheFrameOffScreenAtItsOwnSize) {
-    setBoxesToStderr(true);
     gldouble::reset();
     // The headless display lists no 640x480 mode at all: full screen is the desktop's own size.
     fullscreenFlag = true;
@@ -64,7 +64,7 @@ TEST(OpenDemoWindow, FullScreenNeedsNo640x480ModeAndDrawsTheFrameOffScreenAtItsO
     for (const ShownBox& box : shownBoxes()) EXPECT_NE(box.caption, "ERREUR") << box.text;
     EXPECT_TRUE(presentingScaled());
     int width = 0, height = 0;
-    clientSize(width, height);
+    drawableSize(width, height);
     EXPECT_GT(width, 640) << "the window covers the headless display, larger than the frame";
     EXPECT_EQ(gldouble::state().viewport[2], 640);
     EXPECT_EQ(gldouble::state().viewport[3], 480);
@@ -82,7 +82,6 @@ TEST(OpenDemoWindow, FullScreenNeedsNo640x480ModeAndDrawsTheFrameOffScreenAtItsO
 }
 
 TEST(OpenDemoWindow, WithoutFramebufferObjectsTheViewportFollowsTheWindowFromTheFirstEvent) {
-    setBoxesToStderr(true);
     gldouble::reset();
     fullscreenFlag = true;
     setVideoFailures(VIDEO_FRAME_TARGET);
@@ -90,21 +89,21 @@ TEST(OpenDemoWindow, WithoutFramebufferObjectsTheViewportFollowsTheWindowFromThe
     setVideoFailures(0);
     EXPECT_FALSE(presentingScaled());
     int width = 0, height = 0;
-    clientSize(width, height);
+    drawableSize(width, height);
     WindowEvent first;
     ASSERT_TRUE(pollWindowEvent(first));
     EXPECT_EQ(first.kind, WINDOW_EVENT_RESIZED);
     demoWindowProc(first);
     EXPECT_EQ(gldouble::state().viewport[2], width);
     EXPECT_EQ(gldouble::state().viewport[3], height);
-    EXPECT_EQ(gldouble::callsNamed("gluPerspective").back().args[1], static_cast<float>(width) / static_cast<float>(height));
+    EXPECT_EQ(gldouble::callsNamed("gluPerspective").back().args[1],
+              static_cast<float>(width) / static_cast<float>(height));
     closeDemoWindow();
 }
 
 TEST(OpenDemoWindow, BothModesRefusedPrintTheWindowedHintAfterTheBoxes) {
-    setBoxesToStderr(true);
     fullscreenFlag = true;
-    setVideoFailures(VIDEO_MODE_FIRST | VIDEO_MODE_SECOND);
+    setVideoFailures(VIDEO_FULLSCREEN_FIRST | VIDEO_FULLSCREEN_SECOND);
     testing::internal::CaptureStderr();
     EXPECT_EQ(openDemoWindow(), 0);
     std::string printed = testing::internal::GetCapturedStderr();
@@ -116,8 +115,23 @@ TEST(OpenDemoWindow, BothModesRefusedPrintTheWindowedHintAfterTheBoxes) {
     EXPECT_GT(hint, lastBox) << printed;
 }
 
+TEST(OpenDemoWindow, ARefusedFirstFullScreenAskOnlyWarnsAndTheFallbackOpensFullScreen) {
+    clearShownBoxes();
+    fullscreenFlag = true;
+    setVideoFailures(VIDEO_FULLSCREEN_FIRST);
+    EXPECT_EQ(openDemoWindow(), 1);
+    setVideoFailures(0);
+    std::vector<std::string> errors;
+    for (const ShownBox& box : shownBoxes())
+        if (box.caption == "ERREUR") errors.push_back(box.text);
+    EXPECT_EQ(errors, std::vector<std::string>{modeWarning});
+    int width = 0, height = 0;
+    drawableSize(width, height);
+    EXPECT_GT(width, 640) << "the window covers the headless display";
+    closeDemoWindow();
+}
+
 TEST(OpenDemoWindow, WindowedOpenSetsTheProjectionAndCloseReleasesEverything) {
-    setBoxesToStderr(true);
     gldouble::reset();
     fullscreenFlag = false;
     ASSERT_EQ(openDemoWindow(), 1);
@@ -136,7 +150,6 @@ TEST(OpenDemoWindow, WindowedOpenSetsTheProjectionAndCloseReleasesEverything) {
 }
 
 TEST(OpenDemoWindow, AContextThatCannotBeReleasedIsNotDeleted) {
-    setBoxesToStderr(true);
     fullscreenFlag = false;
     ASSERT_EQ(openDemoWindow(), 1);
     setVideoFailures(VIDEO_CONTEXT_RELEASE);
@@ -163,8 +176,8 @@ TEST(DemoWindowProc, OnlyMinimisingClearsTheActiveFlag) {
         bool active;
     };
     const Step steps[] = {
-        {WINDOW_EVENT_OTHER, true},     {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_OTHER, false},
-        {WINDOW_EVENT_RESTORED, true},  {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_RESTORED, true},
+        {WINDOW_EVENT_OTHER, true},    {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_OTHER, false},
+        {WINDOW_EVENT_RESTORED, true}, {WINDOW_EVENT_MINIMISED, false}, {WINDOW_EVENT_RESTORED, true},
     };
     activeFlag = true;
     for (const Step& s : steps) {
@@ -176,7 +189,6 @@ TEST(DemoWindowProc, OnlyMinimisingClearsTheActiveFlag) {
 }
 
 TEST(PollWindowEvent, TranslatesWhatTheWindowNeedsAndLeavesFocusAlone) {
-    setBoxesToStderr(true);
     fullscreenFlag = false;
     ASSERT_EQ(openDemoWindow(), 1);
     SDL_PumpEvents();
@@ -223,7 +235,7 @@ TEST(PollWindowEvent, TranslatesWhatTheWindowNeedsAndLeavesFocusAlone) {
         EXPECT_EQ(got.kind, c.kind) << "SDL event " << c.event.type << " key " << c.event.key.keysym.sym;
         if (got.kind == WINDOW_EVENT_RESIZED) {
             int width = 0, height = 0;
-            clientSize(width, height);
+            drawableSize(width, height);
             EXPECT_EQ(got.width, width) << "the size in pixels, as drawn";
             EXPECT_EQ(got.height, height);
         }

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-Canvas openCanvas(int width, int height)
-{
+Canvas openCanvas(int width, int height) {
     Canvas canvas;
     canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     canvas.cr = cairo_create(canvas.surface);
@@ -19,26 +18,24 @@ Canvas openCanvas(int width, int height)
     return canvas;
 }
 
-void closeCanvas(Canvas& canvas)
-{
+void closeCanvas(Canvas& canvas) {
     cairo_destroy(canvas.cr);
     cairo_surface_destroy(canvas.surface);
     canvas.cr = nullptr;
     canvas.surface = nullptr;
 }
 
-Image canvasImage(const Canvas& canvas, Image* coverage)
-{
+Image canvasImage(const Canvas& canvas, Image* coverage) {
     cairo_surface_flush(canvas.surface);
     int width = cairo_image_surface_get_width(canvas.surface);
     int height = cairo_image_surface_get_height(canvas.surface);
     int stride = cairo_image_surface_get_stride(canvas.surface);
     const unsigned char* data = cairo_image_surface_get_data(canvas.surface);
     Image image = blankImage(width, height);
-    if (coverage)
-        *coverage = blankImage(width, height);
+    if (coverage) *coverage = blankImage(width, height);
     for (int y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
         for (int x = 0; x < width; ++x) {
             uint32_t p = row[x];
             setPixel(image, x, y,
@@ -53,23 +50,19 @@ Image canvasImage(const Canvas& canvas, Image* coverage)
     return image;
 }
 
-Image composite(const Canvas& canvas, const Image& background)
-{
+Image composite(const Canvas& canvas, const Image& background) {
     Image coverage;
     Image result = canvasImage(canvas, &coverage);
-    for (size_t i = 0; i < result.rgb.size(); ++i)
-        result.rgb[i] += background.rgb[i] * (1.0f - coverage.rgb[i]);
+    for (size_t i = 0; i < result.rgb.size(); ++i) result.rgb[i] += background.rgb[i] * (1.0f - coverage.rgb[i]);
     return result;
 }
 
-void useBoldFont(cairo_t* cr, double size)
-{
+void useBoldFont(cairo_t* cr, double size) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
 }
 
-Canvas canvasFromImage(const Image& image)
-{
+Canvas canvasFromImage(const Image& image) {
     Canvas canvas = openCanvas(image.width, image.height);
     cairo_surface_flush(canvas.surface);
     int stride = cairo_image_surface_get_stride(canvas.surface);

@@ -6,15 +6,12 @@
 
 #include <cstdio>
 
-static void blit(Image& sheet, const Image& tile, int left, int top)
-{
+static void blit(Image& sheet, const Image& tile, int left, int top) {
     for (int y = 0; y < tile.height; ++y)
-        for (int x = 0; x < tile.width; ++x)
-            setPixel(sheet, left + x, top + y, pixelAt(tile, x, y));
+        for (int x = 0; x < tile.width; ++x) setPixel(sheet, left + x, top + y, pixelAt(tile, x, y));
 }
 
-bool writeContactSheet(const std::string& path, int thumbSize)
-{
+bool writeContactSheet(const std::string& path, int thumbSize) {
     const int columns = 5;
     const int gap = 8;
     const int labelHeight = 14;

@@ -14,23 +14,19 @@ static const DuckPose iconPose{0.8f, 1.0f, false};
 static const double iconZoom = 0.95;
 static const int svgSize = 256;
 
-static bool reported(const std::string& path, cairo_status_t status)
-{
-    if (status != CAIRO_STATUS_SUCCESS)
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), cairo_status_to_string(status));
+static bool reported(const std::string& path, cairo_status_t status) {
+    if (status != CAIRO_STATUS_SUCCESS) std::fprintf(stderr, "%s: %s\n", path.c_str(), cairo_status_to_string(status));
     return status == CAIRO_STATUS_SUCCESS;
 }
 
-static bool writePngIcon(const std::string& path, int size)
-{
+static bool writePngIcon(const std::string& path, int size) {
     Canvas canvas = canvasFromImage(duckPicture(size, iconPose, blankImage(size, size), iconZoom));
     cairo_status_t status = cairo_surface_write_to_png(canvas.surface, path.c_str());
     closeCanvas(canvas);
     return reported(path, status);
 }
 
-static bool writeSvgIcon(const std::string& path)
-{
+static bool writeSvgIcon(const std::string& path) {
     cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), svgSize, svgSize);
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     cairo_t* cr = cairo_create(surface);
@@ -44,17 +40,14 @@ static bool writeSvgIcon(const std::string& path)
     return reported(path, status);
 }
 
-static bool makeFolder(const std::string& folder)
-{
+static bool makeFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error)
-        std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.message().c_str());
+    if (error) std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.message().c_str());
     return !error;
 }
 
-bool writeIcons(const std::string& root)
-{
+bool writeIcons(const std::string& root) {
     bool ok = true;
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         std::string folder = root + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";

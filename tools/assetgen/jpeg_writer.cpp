@@ -8,16 +8,14 @@
 
 #include <jpeglib.h>
 
-static std::vector<unsigned char> toBytes(const Image& image)
-{
+static std::vector<unsigned char> toBytes(const Image& image) {
     std::vector<unsigned char> bytes(image.rgb.size());
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<unsigned char>(std::lround(std::clamp(image.rgb[i], 0.0f, 1.0f) * 255.0f));
     return bytes;
 }
 
-bool writeJpeg(const std::string& path, const Image& image, int quality)
-{
+bool writeJpeg(const std::string& path, const Image& image, int quality) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::perror(path.c_str());
@@ -50,7 +48,6 @@ bool writeJpeg(const std::string& path, const Image& image, int quality)
     jpeg_destroy_compress(&compressor);
     bool ok = std::fflush(file) == 0;
     ok = std::fclose(file) == 0 && ok;
-    if (!ok)
-        std::fprintf(stderr, "%s: write failed\n", path.c_str());
+    if (!ok) std::fprintf(stderr, "%s: write failed\n", path.c_str());
     return ok;
 }

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <string>
 
-Image wordMask(int width, int height, const char* word, double fill, double stretchY)
-{
+Image wordMask(int width, int height, const char* word, double fill, double stretchY) {
     Canvas canvas = openCanvas(width, height);
     useBoldFont(canvas.cr, 100.0);
     cairo_text_extents_t ink;
@@ -28,8 +27,7 @@ Image wordMask(int width, int height, const char* word, double fill, double stre
 static const double glyphHeightFill = 0.86;
 static const double glyphWidestInk = 0.5;
 
-Image glyphCell(int size, char ch)
-{
+Image glyphCell(int size, char ch) {
     Canvas canvas = openCanvas(size, size);
     useBoldFont(canvas.cr, 100.0);
     double top = 0.0;

@@ -3,8 +3,7 @@
 
 #include <cmath>
 
-static uint32_t hashCell(int x, int y, uint32_t seed)
-{
+static uint32_t hashCell(int x, int y, uint32_t seed) {
     uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
@@ -14,20 +13,15 @@ static uint32_t hashCell(int x, int y, uint32_t seed)
     return h;
 }
 
-static float cellValue(int x, int y, int period, uint32_t seed)
-{
+static float cellValue(int x, int y, int period, uint32_t seed) {
     x = ((x % period) + period) % period;
     y = ((y % period) + period) % period;
     return static_cast<float>(hashCell(x, y, seed) & 0xFFFFu) / 65535.0f;
 }
 
-static float fade(float t)
-{
-    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
-}
+static float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
-static float tiledNoise(float u, float v, int period, uint32_t seed)
-{
+static float tiledNoise(float u, float v, int period, uint32_t seed) {
     float x = u * static_cast<float>(period);
     float y = v * static_cast<float>(period);
     int x0 = static_cast<int>(std::floor(x));
@@ -43,8 +37,7 @@ static float tiledNoise(float u, float v, int period, uint32_t seed)
     return top + (bottom - top) * fy;
 }
 
-float tiledFbm(float u, float v, int period, int octaves, uint32_t seed)
-{
+float tiledFbm(float u, float v, int period, int octaves, uint32_t seed) {
     float sum = 0.0f;
     float weight = 1.0f;
     float total = 0.0f;

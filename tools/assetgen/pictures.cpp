@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-static void ellipse(cairo_t* cr, double x, double y, double rx, double ry, double angle)
-{
+static void ellipse(cairo_t* cr, double x, double y, double rx, double ry, double angle) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
@@ -16,8 +15,7 @@ static void ellipse(cairo_t* cr, double x, double y, double rx, double ry, doubl
 }
 
 // A radial gradient lit from the upper left, from `light` to `dark`.
-static void shade(cairo_t* cr, double x, double y, double r, Colour light, Colour dark)
-{
+static void shade(cairo_t* cr, double x, double y, double r, Colour light, Colour dark) {
     cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r * 1.1);
     cairo_pattern_add_color_stop_rgb(p, 0.0, light.r, light.g, light.b);
     cairo_pattern_add_color_stop_rgb(p, 1.0, dark.r, dark.g, dark.b);
@@ -26,15 +24,13 @@ static void shade(cairo_t* cr, double x, double y, double r, Colour light, Colou
     cairo_pattern_destroy(p);
 }
 
-static void outline(cairo_t* cr, double width)
-{
+static void outline(cairo_t* cr, double width) {
     cairo_set_source_rgb(cr, 0.12, 0.06, 0.02);
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
 }
 
-static void drawFlame(cairo_t* cr, double x, double y, double length)
-{
+static void drawFlame(cairo_t* cr, double x, double y, double length) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, 2.3);
@@ -52,8 +48,7 @@ static void drawFlame(cairo_t* cr, double x, double y, double length)
     cairo_restore(cr);
 }
 
-void drawDuck(cairo_t* cr, int size, const DuckPose& pose, double zoom)
-{
+void drawDuck(cairo_t* cr, int size, const DuckPose& pose, double zoom) {
     const Colour yellow{1.0f, 0.93f, 0.35f};
     const Colour deepYellow{0.85f, 0.55f, 0.05f};
     const Colour orange{1.0f, 0.6f, 0.15f};
@@ -62,8 +57,7 @@ void drawDuck(cairo_t* cr, int size, const DuckPose& pose, double zoom)
     cairo_translate(cr, size * (1.0 - zoom) * 0.5, size * (1.0 - zoom) * 0.5);
     cairo_scale(cr, size * zoom / 256.0, size * zoom / 256.0);
 
-    if (pose.flame > 0.0f)
-        drawFlame(cr, 78.0, 178.0, 40.0 + 60.0 * pose.flame);
+    if (pose.flame > 0.0f) drawFlame(cr, 78.0, 178.0, 40.0 + 60.0 * pose.flame);
 
     // jet pack strapped to the back
     cairo_rectangle(cr, 62.0, 100.0, 34.0, 74.0);
@@ -138,8 +132,7 @@ void drawDuck(cairo_t* cr, int size, const DuckPose& pose, double zoom)
     cairo_stroke(cr);
 }
 
-Image duckPicture(int size, const DuckPose& pose, const Image& background, double zoom)
-{
+Image duckPicture(int size, const DuckPose& pose, const Image& background, double zoom) {
     Canvas canvas = openCanvas(size, size);
     drawDuck(canvas.cr, size, pose, zoom);
     Image image = composite(canvas, background);

@@ -6,9 +6,9 @@
 #include <cairo.h>
 
 struct DuckPose {
-    float wingLift;  // -1 wing swept down, 1 wing raised
-    float flame;     // length of the jet flame, 0 for none
-    bool blink;      // eye closed
+    float wingLift; // -1 wing swept down, 1 wing raised
+    float flame;    // length of the jet flame, 0 for none
+    bool blink;     // eye closed
 };
 
 // Draws the duck facing right on any cairo surface, centred in size x size and `zoom` of it wide.

@@ -9,9 +9,9 @@
 #include "sequencer.h"
 
 const Section SECTIONS[] = {
-    {"title cards", 0.0, 19.5},  {"star rain", 19.5, 50.5}, {"strobe", 50.5, 50.7},
-    {"tunnel", 50.7, 85.0},      {"galaxy", 85.0, 105.0},   {"planets", 105.0, 120.0},
-    {"credits", 120.0, 135.0},   {"greetings", 135.0, 155.0}, {"twin tori", 155.0, 170.0},
+    {"title cards", 0.0, 19.5}, {"star rain", 19.5, 50.5},   {"strobe", 50.5, 50.7},
+    {"tunnel", 50.7, 85.0},     {"galaxy", 85.0, 105.0},     {"planets", 105.0, 120.0},
+    {"credits", 120.0, 135.0},  {"greetings", 135.0, 155.0}, {"twin tori", 155.0, 170.0},
 };
 const int SECTION_COUNT = sizeof(SECTIONS) / sizeof(SECTIONS[0]);
 
@@ -28,24 +28,24 @@ static const double FADE_START_SECONDS = 160.0;
 static const double FADE_END_SECONDS = 168.8;
 
 //                                gain  pan   delay reverb pumped
-static const Routing PAD       = {0.50f, 0.0f, 0.0f, 0.35f, true};
-static const Routing SOFT_PAD  = {0.55f, 0.0f, 0.1f, 0.55f, false};
-static const Routing BASS      = {0.50f, 0.0f, 0.0f, 0.0f, true};
-static const Routing LEAD      = {0.50f, 0.1f, 0.3f, 0.25f, false};
-static const Routing PLUCK     = {0.30f, -0.3f, 0.35f, 0.15f, true};
-static const Routing BELL      = {0.40f, 0.25f, 0.45f, 0.5f, false};
-static const Routing DRONE     = {0.35f, 0.0f, 0.0f, 0.2f, false};
-static const Routing KICK      = {0.62f, 0.0f, 0.0f, 0.0f, false};
-static const Routing SNARE     = {0.55f, 0.05f, 0.0f, 0.25f, false};
-static const Routing HAT       = {0.35f, 0.3f, 0.0f, 0.05f, false};
-static const Routing OPEN_HAT  = {0.30f, -0.25f, 0.0f, 0.1f, false};
-static const Routing CRASH     = {0.50f, 0.0f, 0.0f, 0.3f, false};
-static const Routing RISER     = {0.35f, 0.0f, 0.0f, 0.3f, false};
+static const Routing PAD = {0.50f, 0.0f, 0.0f, 0.35f, true};
+static const Routing SOFT_PAD = {0.55f, 0.0f, 0.1f, 0.55f, false};
+static const Routing BASS = {0.50f, 0.0f, 0.0f, 0.0f, true};
+static const Routing LEAD = {0.50f, 0.1f, 0.3f, 0.25f, false};
+static const Routing PLUCK = {0.30f, -0.3f, 0.35f, 0.15f, true};
+static const Routing BELL = {0.40f, 0.25f, 0.45f, 0.5f, false};
+static const Routing DRONE = {0.35f, 0.0f, 0.0f, 0.2f, false};
+static const Routing KICK = {0.62f, 0.0f, 0.0f, 0.0f, false};
+static const Routing SNARE = {0.55f, 0.05f, 0.0f, 0.25f, false};
+static const Routing HAT = {0.35f, 0.3f, 0.0f, 0.05f, false};
+static const Routing OPEN_HAT = {0.30f, -0.25f, 0.0f, 0.1f, false};
+static const Routing CRASH = {0.50f, 0.0f, 0.0f, 0.3f, false};
+static const Routing RISER = {0.35f, 0.0f, 0.0f, 0.3f, false};
 
 struct Bar {
-    const char* chord;  // pad voicing
-    const char* root;   // bass, low
-    const char* upper;  // bass, an octave up
+    const char* chord; // pad voicing
+    const char* root;  // bass, low
+    const char* upper; // bass, an octave up
 };
 
 static const Bar AM = {"A3 C4 E4", "A1", "A2"}, F = {"A3 C4 F4", "F1", "F2"}, C = {"G3 C4 E4", "C2", "C3"},
@@ -58,8 +58,10 @@ static std::string bassFigure(const char* figure, const Bar& bar) {
     std::istringstream tokens(figure);
     std::string token, line;
     while (tokens >> token) {
-        if (token[0] == 'R') token = bar.root + token.substr(1);
-        else if (token[0] == 'U') token = bar.upper + token.substr(1);
+        if (token[0] == 'R')
+            token = bar.root + token.substr(1);
+        else if (token[0] == 'U')
+            token = bar.upper + token.substr(1);
         line += token + " ";
     }
     return line;
@@ -142,8 +144,8 @@ static void playStory(Mixer& mixer) {
     playLine(mixer, INSTRUMENT_LEAD, phraseA, b0, 0.55f, 0.25f, LEAD);
     playLine(mixer, INSTRUMENT_LEAD, phraseB, b0 + 16, 0.62f, 0.35f, LEAD);
     playLine(mixer, INSTRUMENT_LEAD, phraseA, b0 + 32, 0.7f, 0.5f, LEAD);
-    playLine(mixer, INSTRUMENT_LEAD, "E5/1.5 G5/.5 E5/1 D5/1 C5/1.5 D5/.5 C5/1 A4/1 G4/1 C5/1 E5/1 G5/1 A5/2",
-             b0 + 48, 0.8f, 0.7f, LEAD);
+    playLine(mixer, INSTRUMENT_LEAD, "E5/1.5 G5/.5 E5/1 D5/1 C5/1.5 D5/.5 C5/1 A4/1 G4/1 C5/1 E5/1 G5/1 A5/2", b0 + 48,
+             0.8f, 0.7f, LEAD);
 
     playDrums(mixer, DRUM_KICK, "x...............", b0, b0 + 16, 0.6f, KICK);
     playDrums(mixer, DRUM_CLOSED_HAT, "x.o.x.o.x.o.x.o.", b0, b0 + 16, 0.35f, HAT);
@@ -209,8 +211,8 @@ static void playGalaxy(Mixer& mixer) {
 
 // The planet approach: an E pedal pulsing under chords that tighten towards a dominant, everything rising.
 static void playPlanets(Mixer& mixer) {
-    const Bar bars[] = {{"E3 A3 C4", "E1", "E2"}, {"E3 A3 C4", "E1", "E2"}, {"E3 F3 A3 C4", "E1", "E2"},
-                        {"E3 F3 A3 C4", "E1", "E2"}, {"E3 G#3 B3 D4", "E1", "E2"}, {"E3 G#3 B3 D4", "E1", "E2"},
+    const Bar bars[] = {{"E3 A3 C4", "E1", "E2"},     {"E3 A3 C4", "E1", "E2"},     {"E3 F3 A3 C4", "E1", "E2"},
+                        {"E3 F3 A3 C4", "E1", "E2"},  {"E3 G#3 B3 D4", "E1", "E2"}, {"E3 G#3 B3 D4", "E1", "E2"},
                         {"E3 G#3 D4 F4", "E1", "E2"}, {"E3 G#3 D4 F4", "E1", "E2"}};
     playBars(mixer, bars, 8, PLANETS_BEAT, CREDITS_BEAT,
              {"R/.5 R/.5 R/.5 R/.5 R/.5 R/.5 R/.5 R/.5", PAD, 0.6f, 0.8f, 0.3f, 0.25}, 0.2f, 0.95f);
@@ -226,8 +228,8 @@ static void playPlanets(Mixer& mixer) {
 static void playCredits(Mixer& mixer) {
     const Bar bars[] = {DM7, G7, CMAJ7, AM7};
     const double end = GREETINGS_BEAT;
-    playBars(mixer, bars, 4, CREDITS_BEAT, end, {"R/.75 R/.25 r/.5 U/.5 r/.5 R/.5 U/.25 R/.25 r/.5", PAD, 0.35f, 0.9f,
-                                                 0.0f, 0.25}, 0.6f, 0.7f);
+    playBars(mixer, bars, 4, CREDITS_BEAT, end,
+             {"R/.75 R/.25 r/.5 U/.5 r/.5 R/.5 U/.25 R/.25 r/.5", PAD, 0.35f, 0.9f, 0.0f, 0.25}, 0.6f, 0.7f);
     for (int b = 0; CREDITS_BEAT + 4 * b < end; ++b) {
         double beat = CREDITS_BEAT + 4 * b;
         playChordRhythm(mixer, INSTRUMENT_PLUCK, bars[b % 4].chord, "..x..x....x..x..", beat, std::fmin(beat + 4, end),
@@ -249,8 +251,8 @@ static void playGreetings(Mixer& mixer) {
     const Bar bars[] = {{"C4 E4 G4", "C2", "C3"}, {"B3 D4 G4", "G1", "G2"}, AM, {"A3 C4 F4", "F1", "F2"},
                         {"C4 E4 G4", "C2", "C3"}, {"B3 D4 G4", "G1", "G2"}, AM, {"A3 C4 F4", "F1", "F2"},
                         {"A3 C4 F4", "F1", "F2"}, {"B3 D4 G4", "G1", "G2"}};
-    playBars(mixer, bars, 10, GREETINGS_BEAT, CLOSING_BEAT, {"R/1.5 R/.5 U/1 R/1", PAD, 0.5f, 0.75f, 0.0f, 0.5},
-             0.5f, 0.6f);
+    playBars(mixer, bars, 10, GREETINGS_BEAT, CLOSING_BEAT, {"R/1.5 R/.5 U/1 R/1", PAD, 0.5f, 0.75f, 0.0f, 0.5}, 0.5f,
+             0.6f);
     for (int b = 0; b < 10; ++b) {
         double beat = GREETINGS_BEAT + 4 * b;
         playArpeggio(mixer, INSTRUMENT_BELL, bars[b].chord, beat, beat + 4, 0.5, 0.35f, 0.35f, BELL);
@@ -287,7 +289,8 @@ static void finishMix(StereoBuffer& mix) {
     for (size_t i = 0; i < frameCount(mix); ++i) {
         double t = static_cast<double>(i) / SAMPLE_RATE;
         double fade = 1.0;
-        if (t >= FADE_END_SECONDS) fade = 0.0;
+        if (t >= FADE_END_SECONDS)
+            fade = 0.0;
         else if (t > FADE_START_SECONDS)
             fade = 0.5 + 0.5 * std::cos(PI * (t - FADE_START_SECONDS) / (FADE_END_SECONDS - FADE_START_SECONDS));
         float* samples[2] = {&mix.left[i], &mix.right[i]};

@@ -6,7 +6,7 @@ const double SOUNDTRACK_SECONDS = 170.0;
 
 struct Section {
     const char* name;
-    double start, end;  // seconds
+    double start, end; // seconds
 };
 
 // The scenes the music follows, in order, covering the whole piece.

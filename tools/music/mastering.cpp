@@ -6,7 +6,7 @@
 #include <deque>
 
 static const double PI = 3.14159265358979323846;
-static const int PEAK_TAPS = 8;         // per side of the interpolation point
+static const int PEAK_TAPS = 8; // per side of the interpolation point
 static const int OVERSAMPLING = 4;
 static const double LIMITER_LOOKAHEAD = 0.005;
 static const double LIMITER_RELEASE = 0.12;

@@ -14,8 +14,12 @@ static const double KICK_DUCK_RECOVERY = 0.11;
 
 Mixer makeMixer(double seconds) {
     size_t frames = static_cast<size_t>(std::llround(seconds * SAMPLE_RATE));
-    return {makeBuffer(frames), makeBuffer(frames), makeBuffer(frames), makeBuffer(frames),
-            std::vector<float>(frames, 1.0f), 1u};
+    return {makeBuffer(frames),
+            makeBuffer(frames),
+            makeBuffer(frames),
+            makeBuffer(frames),
+            std::vector<float>(frames, 1.0f),
+            1u};
 }
 
 static void addInto(StereoBuffer& bus, const StereoBuffer& voice, size_t start, float left, float right) {
@@ -66,8 +70,8 @@ static int readPitch(const std::string& name) {
     return pitch;
 }
 
-void playLine(Mixer& mixer, Instrument instrument, const char* line, double startBeat, float velocity,
-                float brightness, const Routing& routing) {
+void playLine(Mixer& mixer, Instrument instrument, const char* line, double startBeat, float velocity, float brightness,
+              const Routing& routing) {
     std::istringstream tokens(line);
     std::string token;
     double beat = startBeat;
@@ -105,17 +109,16 @@ void playArpeggio(Mixer& mixer, Instrument instrument, const char* chord, double
     if (pitches.empty()) return;
     size_t step = 0;
     for (double beat = startBeat; beat < endBeat - 1e-9; beat += stepBeats, ++step)
-        mixVoice(mixer,
-                 renderNote(instrument, pitches[step % pitches.size()], beatSeconds(stepBeats) * 0.8, velocity,
-                            brightness),
-                 beatSeconds(beat), routing);
+        mixVoice(
+            mixer,
+            renderNote(instrument, pitches[step % pitches.size()], beatSeconds(stepBeats) * 0.8, velocity, brightness),
+            beatSeconds(beat), routing);
 }
 
 static float stepAccent(char step) { return step == 'X' ? 1.0f : step == 'x' ? 0.75f : step == 'o' ? 0.4f : 0.0f; }
 
 // Calls play(beat, accent) for every sounding sixteenth of the pattern, repeated from startBeat until endBeat.
-template <typename Play>
-static void walkPattern(const char* pattern, double startBeat, double endBeat, Play play) {
+template <typename Play> static void walkPattern(const char* pattern, double startBeat, double endBeat, Play play) {
     size_t steps = std::char_traits<char>::length(pattern);
     if (steps == 0) return;
     for (size_t step = 0;; ++step) {

@@ -21,8 +21,8 @@ Mixer makeMixer(double seconds);
 void mixVoice(Mixer& mixer, const StereoBuffer& voice, double seconds, const Routing& routing);
 
 // A line is written as "E5/1.5 D5/.5 r/1": a pitch (r for a rest) and a length in beats per note.
-void playLine(Mixer& mixer, Instrument instrument, const char* line, double startBeat, float velocity,
-                float brightness, const Routing& routing);
+void playLine(Mixer& mixer, Instrument instrument, const char* line, double startBeat, float velocity, float brightness,
+              const Routing& routing);
 // A chord is pitch names separated by spaces, all struck together and held for the given beats.
 void playChord(Mixer& mixer, Instrument instrument, const char* chord, double beat, double beats, float velocity,
                float brightness, const Routing& routing);

@@ -166,13 +166,13 @@ struct StruckVoice {
 
 // The bass keeps a sine for weight under its saw; the pluck stays dark but for its strike, so fast arpeggios
 // leave room for the lead.
-static const StruckVoice BASS_VOICE = {{0.004, 0.3, 0.7, 0.06}, 0.6f, 0.0f, 0.3f,
-                                       110.0, 700.0, 1800.0, 0.07, 0.35, 1.0f};
-static const StruckVoice PLUCK_VOICE = {{0.002, 0.22, 0.0, 0.12}, 0.5f, 0.4f, 0.0f,
-                                        250.0, 0.0, 6000.0, 0.09, 0.45, 0.6f};
+static const StruckVoice BASS_VOICE = {
+    {0.004, 0.3, 0.7, 0.06}, 0.6f, 0.0f, 0.3f, 110.0, 700.0, 1800.0, 0.07, 0.35, 1.0f};
+static const StruckVoice PLUCK_VOICE = {
+    {0.002, 0.22, 0.0, 0.12}, 0.5f, 0.4f, 0.0f, 250.0, 0.0, 6000.0, 0.09, 0.45, 0.6f};
 
 static StereoBuffer renderStruck(const StruckVoice& voice, double pitch, double gate, float velocity,
-                                  float brightness) {
+                                 float brightness) {
     StereoBuffer out = makeBuffer(noteFrames(voice.envelope, gate));
     std::vector<float> level = envelopeCurve(voice.envelope, gate, frameCount(out));
     ResonantFilter filter{};
@@ -255,14 +255,14 @@ static StereoBuffer renderDrone(double pitch, double gate, float velocity, float
 }
 
 static StereoBuffer renderVoice(Instrument instrument, double midiPitch, double gate, float velocity,
-                                 float brightness) {
+                                float brightness) {
     switch (instrument) {
-        case INSTRUMENT_PAD: return renderPad(midiPitch, gate, velocity, brightness);
-        case INSTRUMENT_BASS: return renderStruck(BASS_VOICE, midiPitch, gate, velocity, brightness);
-        case INSTRUMENT_LEAD: return renderLead(midiPitch, gate, velocity, brightness);
-        case INSTRUMENT_PLUCK: return renderStruck(PLUCK_VOICE, midiPitch, gate, velocity, brightness);
-        case INSTRUMENT_BELL: return renderBell(midiPitch, gate, velocity, brightness);
-        case INSTRUMENT_DRONE: return renderDrone(midiPitch, gate, velocity, brightness);
+    case INSTRUMENT_PAD: return renderPad(midiPitch, gate, velocity, brightness);
+    case INSTRUMENT_BASS: return renderStruck(BASS_VOICE, midiPitch, gate, velocity, brightness);
+    case INSTRUMENT_LEAD: return renderLead(midiPitch, gate, velocity, brightness);
+    case INSTRUMENT_PLUCK: return renderStruck(PLUCK_VOICE, midiPitch, gate, velocity, brightness);
+    case INSTRUMENT_BELL: return renderBell(midiPitch, gate, velocity, brightness);
+    case INSTRUMENT_DRONE: return renderDrone(midiPitch, gate, velocity, brightness);
     }
     return makeBuffer(0);
 }
@@ -347,12 +347,12 @@ static StereoBuffer renderCrash(float velocity, uint32_t seed) {
 
 static StereoBuffer renderDrumVoice(DrumVoice voice, float velocity, uint32_t seed) {
     switch (voice) {
-        case DRUM_KICK: return renderKick(velocity, 0.22, seed);
-        case DRUM_SNARE: return renderSnare(velocity, seed);
-        case DRUM_CLOSED_HAT: return renderHat(velocity, 0.035, seed);
-        case DRUM_OPEN_HAT: return renderHat(velocity, 0.22, seed);
-        case DRUM_CRASH: return renderCrash(velocity, seed);
-        case DRUM_BOOM: return renderKick(velocity, 1.1, seed);
+    case DRUM_KICK: return renderKick(velocity, 0.22, seed);
+    case DRUM_SNARE: return renderSnare(velocity, seed);
+    case DRUM_CLOSED_HAT: return renderHat(velocity, 0.035, seed);
+    case DRUM_OPEN_HAT: return renderHat(velocity, 0.22, seed);
+    case DRUM_CRASH: return renderCrash(velocity, seed);
+    case DRUM_BOOM: return renderKick(velocity, 1.1, seed);
     }
     return makeBuffer(0);
 }

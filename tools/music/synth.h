@@ -49,7 +49,12 @@ FilterOutput runFilter(ResonantFilter& filter, const FilterCoefficients& coeffic
 const int CONTROL_INTERVAL = 16;
 
 enum Instrument {
-    INSTRUMENT_PAD, INSTRUMENT_BASS, INSTRUMENT_LEAD, INSTRUMENT_PLUCK, INSTRUMENT_BELL, INSTRUMENT_DRONE
+    INSTRUMENT_PAD,
+    INSTRUMENT_BASS,
+    INSTRUMENT_LEAD,
+    INSTRUMENT_PLUCK,
+    INSTRUMENT_BELL,
+    INSTRUMENT_DRONE
 };
 
 // brightness 0..1 opens the voice's filter; the buffer holds the note and its release tail.
