@@ -81,10 +81,10 @@ static int startShot(int argc, char** argv) {
     shotFrames = (static_cast<uint64_t>(at) * static_cast<uint64_t>(fps) + 999) / 1000;
     if (shotFrames > MAX_RUN_UP_FRAMES) {
         std::fprintf(stderr,
-                     "wabbalon: --at %ld --fps %ld needs %llu earlier frames, more than %llu: choose a lower "
+                     "wabbalon: --at %lld --fps %lld needs %llu earlier frames, more than %llu: choose a lower "
                      "rate or an earlier moment\n",
-                     at, fps, static_cast<unsigned long long>(shotFrames),
-                     static_cast<unsigned long long>(MAX_RUN_UP_FRAMES));
+                     static_cast<long long>(at), static_cast<long long>(fps),
+                     static_cast<unsigned long long>(shotFrames), static_cast<unsigned long long>(MAX_RUN_UP_FRAMES));
         return 2;
     }
     if (!openOfflineWindow(640, 480)) return 1;

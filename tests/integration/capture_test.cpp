@@ -1,6 +1,7 @@
 // Recording: a short span to video checked with ffprobe, its sound against the soundtrack, the 16:9 frame for
 // video sites, a recording stopped by a signal, and a folder of PNG frames.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -35,7 +36,8 @@ int status(const std::string& command) {
 
 // Mono 44100 Hz samples of a file's sound, decoded by ffmpeg.
 std::vector<float> decodeMono(const std::string& path) {
-    std::string raw = "capture-sound.raw";
+    // ctest runs the recording tests side by side, each in a process of its own: one scratch file each.
+    std::string raw = "capture-sound-" + std::to_string(getpid()) + ".raw";
     std::vector<float> samples;
     if (status("ffmpeg -v error -y -i '" + path + "' -vn -ac 1 -ar 44100 -f s16le " + raw) != 0) return samples;
     std::ifstream in(raw, std::ios::binary);
