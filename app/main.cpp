@@ -11,11 +11,13 @@
 #include "offline/capture.h"
 #include "offline/shot.h"
 #include "platform/files.h"
+#include "platform/headless.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
 int main(int argc, char** argv) {
+    beginProgram(argc, argv);
     if (isBoxProcess(argc, argv)) return runBoxProcess(argc, argv);
     DemoOptions options;
     std::string error;
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
     useBoxProcess();
     if (options.frameReport) reportFramesAtEnd();
     if (options.frameClock) {
-        setEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
+        useHeadlessVideo();
         fullscreenFlag = false;
         useFrameClock(options.fps);
     }

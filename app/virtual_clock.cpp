@@ -4,14 +4,14 @@
 #include "app/window.h"
 #include "assets/scene_assets.h"
 #include "platform/clock.h"
-#include "platform/system.h"
+#include "platform/headless.h"
 #include "platform/video.h"
 #include "timeline/timeline.h"
 
 int openOfflineWindow(int width, int height) {
-    setEnvironmentDefault("SDL_VIDEODRIVER", "offscreen");
+    useHeadlessVideo();
     fullscreenFlag = false;
-    setScaledPresentation(false);
+    setScaledPresentation(headlessNeedsFrameTarget());
     setClientSize(width, height);
     useVirtualClock(OFFLINE_CLOCK_START);
     return openDemoWindow();

@@ -7,7 +7,7 @@
 // so every headless run also crosses the wrap.
 constexpr uint32_t OFFLINE_CLOCK_START = 0u - 60000u;
 
-// Opens a hidden width x height window (offscreen unless SDL_VIDEODRIVER says otherwise) on the virtual clock.
+// Opens a headless width x height window on the virtual clock.
 int openOfflineWindow(int width, int height);
 
 // Draws the frame at elapsed ms on the virtual clock.

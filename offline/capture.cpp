@@ -252,7 +252,8 @@ VideoLayout videoLayout(const DemoOptions& o) {
 }
 
 int runCapture(const DemoOptions& o) {
-    bool toFolder = !o.captureTarget.empty() && o.captureTarget.back() == '/';
+    // A folder is named with a separator at its end, as Windows users write it too.
+    bool toFolder = !o.captureTarget.empty() && (o.captureTarget.back() == '/' || o.captureTarget.back() == '\\');
     if (!toFolder && !programAvailable("ffmpeg")) {
         std::fprintf(stderr, "wabbalon: recording a video needs ffmpeg (Debian package \"ffmpeg\"); "
                              "or give a folder ending in / to get PNG frames and a WAV instead\n");

@@ -8,11 +8,13 @@
 #include "app/virtual_clock.h"
 #include "app/window.h"
 #include "offline/png_file.h"
+#include "platform/frame_target.h"
 #include "platform/gl.h"
 
 void readFrame(int width, int height, unsigned char* rgb) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    // Headless frames are in the off-screen frame where the system has no off-screen window.
+    glReadBuffer(frameTargetExists() ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
 }
 

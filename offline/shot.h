@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// Reads the back buffer into height rows of RGB, bottom row first as GL keeps them.
+// Reads the drawn frame into height rows of RGB, bottom row first as GL keeps them.
 void readFrame(int width, int height, unsigned char* rgb);
 void flipRows(int width, int height, unsigned char* rgb);
 

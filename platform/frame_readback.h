@@ -3,7 +3,8 @@
 #pragma once
 #include <cstddef>
 
-// Needs the context current; frames of width x height are read from the window's back buffer as RGB.
+// Needs the context current; frames of width x height are read as RGB from the window's back buffer, or from
+// the off-screen frame where headless runs draw into it.
 void startFrameReadback(int width, int height);
 // Starts reading the frame just drawn; whenever that fills the frames in flight, take the oldest.
 void readFrameBack();

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/frame_target.h"
+
 namespace {
 
 struct ReadbackCalls {
@@ -69,7 +71,8 @@ void startFrameReadback(int width, int height) {
     frameWidth = width;
     frameHeight = height;
     gl.pixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.readBuffer(GL_BACK);
+    // Headless frames are in the off-screen frame where the system has no off-screen window.
+    gl.readBuffer(frameTargetExists() ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     buffered = hasBufferObjects();
     if (buffered) {
         gl.genBuffers(SLOTS, slots);

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// First thing in main: where the system hands a program its arguments in another encoding, they are
+// replaced by UTF-8 ones, and a program without a console of its own writes to the one it was started from.
+void beginProgram(int& argc, char**& argv);
+
 // Absolute UTF-8 path of the running program; empty when the system cannot say.
 std::string executablePath();
 

@@ -8,6 +8,9 @@
 #include <climits>
 #include <cstdlib>
 
+// Arguments come as bytes, taken as UTF-8, and a program has the terminal it was started from.
+void beginProgram(int&, char**&) {}
+
 std::string executablePath() {
     char resolved[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);

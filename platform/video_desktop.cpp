@@ -20,6 +20,7 @@ static SDL_Window* window = nullptr;
 static SDL_GLContext context = nullptr;
 static bool pixelFormatFound = false;
 static bool scaledWanted = true;
+static bool hiddenWanted = false;
 static int frameWidth = 0, frameHeight = 0, frameColourBits = 0, frameDepthBits = 0;
 // Drawing straight into a window of another size than the frame: the viewport has to follow it at once.
 static bool resizePending = false;
@@ -27,6 +28,13 @@ static bool resizePending = false;
 static bool envSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// Which drivers this SDL has differs by system: Windows has its own and no Wayland.
+static bool sdlHasDriver(const char* name) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (std::strcmp(SDL_GetVideoDriver(i), name) == 0) return true;
+    return false;
 }
 
 bool headlessVideoDriver() {
@@ -39,8 +47,8 @@ bool videoInit() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // With no Wayland socket to find, probing for one only earns libwayland's complaint about XDG_RUNTIME_DIR.
-    if (!envSet("SDL_VIDEODRIVER") && !envSet("WAYLAND_DISPLAY") && !envSet("WAYLAND_SOCKET") &&
-        !envSet("XDG_RUNTIME_DIR"))
+    if (sdlHasDriver("wayland") && !envSet("SDL_VIDEODRIVER") && !envSet("WAYLAND_DISPLAY") &&
+        !envSet("WAYLAND_SOCKET") && !envSet("XDG_RUNTIME_DIR"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "wabbalon: no display: %s\n", SDL_GetError());
@@ -180,7 +188,11 @@ void destroyDemoWindow() {
 bool demoWindowExists() { return window != nullptr; }
 bool glContextExists() { return context != nullptr; }
 
+void keepWindowHidden(bool hidden) { hiddenWanted = hidden; }
+bool windowKeptHidden() { return hiddenWanted; }
+
 void showAndFocusWindow() {
+    if (hiddenWanted) return;
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
 }

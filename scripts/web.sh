@@ -27,17 +27,7 @@ cmake --build build --target assets -j"$jobs"
 jpeg=build-web/libjpeg
 if [ ! -f "$jpeg/lib/libjpeg.a" ]; then
   rm -rf build-web/libjpeg-src "$jpeg"
-  mkdir -p build-web/libjpeg-src
-  if ! (cd build-web/libjpeg-src && apt-get source --download-only -qq libjpeg-turbo 2> /dev/null); then
-    # apt-get source needs a deb-src line for Debian's main archive.
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
-      $sudo tee /etc/apt/sources.list.d/wabbalon-src.sources > /dev/null
-    $sudo apt-get update -qq
-    (cd build-web/libjpeg-src && apt-get source --download-only -qq libjpeg-turbo)
-  fi
-  (cd build-web/libjpeg-src && dpkg-source -q -x ./*.dsc source > /dev/null)
+  bash scripts/deb_source.sh libjpeg-turbo build-web/libjpeg-src
   emcmake cmake -S build-web/libjpeg-src/source -B build-web/libjpeg-src/build -DCMAKE_BUILD_TYPE=Release \
     -DWITH_SIMD=0 -DSIZE_T=4 -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 > /dev/null
   cmake --build build-web/libjpeg-src/build --target jpeg-static -j"$jobs" > /dev/null
