@@ -268,6 +268,16 @@ int runCapture(const DemoOptions& o) {
                      v.frameWidth, v.frameHeight);
         return 1;
     }
+    // ffmpeg picks the container by the name's ending, and without one it gives up only after the run-up.
+    size_t nameStart = o.captureTarget.find_last_of("/\\") + 1;
+    size_t dot = o.captureTarget.rfind('.');
+    if (!toFolder && (dot == std::string::npos || dot < nameStart || dot + 1 == o.captureTarget.size())) {
+        std::fprintf(stderr,
+                     "wabbalon: %s has no ending such as .mp4, .mkv or .mov to tell the kind of video; "
+                     "or give a folder ending in / to get PNG frames\n",
+                     o.captureTarget.c_str());
+        return 1;
+    }
     if (toFolder && !makeFolder(o.captureTarget)) {
         std::fprintf(stderr, "wabbalon: cannot make the folder %s\n", o.captureTarget.c_str());
         return 1;

@@ -231,13 +231,29 @@ bool showsProgress(const std::string& log) { return log.find("left") != std::str
 
 } // namespace
 
-TEST(Capture, AnOddSizeForAVideoIsRefusedBeforeTheRunUp) {
-    std::filesystem::remove_all("odd");
-    CaptureRun odd = capture("odd", "odd.mp4 --from 3000 --to 4000 --fps 25 --size 161x120");
-    EXPECT_EQ(odd.status, 1) << odd.log;
-    EXPECT_NE(odd.log.find("a video needs an even width and height, not 161x120"), std::string::npos) << odd.log;
-    EXPECT_FALSE(showsProgress(odd.log)) << "frames were rendered before the refusal: " << odd.log;
-    EXPECT_FALSE(std::filesystem::exists("odd/odd.mp4"));
+// What ffmpeg would refuse only after the run-up is refused before it.
+TEST(Capture, AVideoFfmpegCannotMakeIsRefusedBeforeTheRunUp) {
+    struct Case {
+        const char* target;
+        const char* size;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"odd.mp4", "161x120", "a video needs an even width and height, not 161x120"},
+        {"demo", "160x120", "demo has no ending such as .mp4"},
+        {"demo.", "160x120", "demo. has no ending such as .mp4"},
+        {"v.1/demo", "160x120", "v.1/demo has no ending such as .mp4"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all("refused");
+        std::filesystem::create_directories("refused/v.1");
+        CaptureRun run =
+            capture("refused", std::string(c.target) + " --from 100000 --to 101000 --fps 25 --size " + c.size);
+        EXPECT_EQ(run.status, 1) << c.target << ": " << run.log;
+        EXPECT_NE(run.log.find(c.message), std::string::npos) << c.target << ": " << run.log;
+        EXPECT_FALSE(showsProgress(run.log)) << c.target << ": frames were rendered before the refusal: " << run.log;
+        EXPECT_FALSE(std::filesystem::exists(std::string("refused/") + c.target)) << c.target;
+    }
 }
 
 // Names ffmpeg would read as an option or a protocol are files all the same.
