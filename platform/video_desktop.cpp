@@ -211,6 +211,12 @@ void swapDemoBuffers() {
 void toggleFullscreen() {
     if (!window) return;
     bool toFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    SDL_Rect screen;
+    if (toFullscreen && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) == 0) {
+        // The screen's size first, as at the start, for where no window manager acts on the request.
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+    }
     SDL_SetWindowFullscreen(window, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (toFullscreen) return;
     // Back from full screen: the window the demo opens with --windowed.

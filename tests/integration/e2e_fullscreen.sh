@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Full screen, the window and the ways the demo ends, on real X servers: the picture scaled with black bands
-# and compared with headless frames of the same moments, resizing and F11 under a window manager, a message
-# box over the full-screen picture, stop signals (also while a box is up), an idle pause, no display at all or a stale one.
+# and compared with headless frames of the same moments, F11 without a window manager, resizing and F11 under
+# a window manager, a message box over the full-screen picture, stop signals (also while a box is up), an idle
+# pause, no display at all or a stale one.
 set -u
 exe="$1"
 match="$2"
@@ -32,6 +33,15 @@ paused_picture_matches() {
     "$match" "$work/screen.png" "$2" "$3" "$4" "$5" "$work"/frames/*.png
 }
 
+# becomes WINDOW "WIDTH HEIGHT X Y": waits up to 10 s for the window to take that geometry.
+becomes() {
+    for _ in $(seq 100); do
+        [ "$(geometry "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 escape_ends_with_0() {
     press "$win" Escape
     wait_exit "$pid" 1
@@ -57,6 +67,20 @@ sleep 1.5
 paused_picture_matches root 0 0 640 480 || fail "full screen at 640x480: the picture does not fill the screen"
 escape_ends_with_0 "full screen at 640x480"
 echo "ok: full screen on a 640x480 screen fills it"
+passed=$((passed + 1))
+
+# Without a window manager F11 and Alt+Enter leave full screen for a window and come back to it.
+start_x 1280x1024
+start_demo
+wait_lit "$win" || fail "no window manager: nothing was drawn"
+for key in F11 alt+Return; do
+    xdotool key "$key"
+    becomes "$win" "640 480 320 272" || fail "no window manager: $key did not open a window: $(geometry "$win")"
+    xdotool key "$key"
+    becomes "$win" "1280 1024 0 0" || fail "no window manager: $key did not come back to full screen: $(geometry "$win")"
+done
+escape_ends_with_0 "no window manager"
+echo "ok: without a window manager F11 and Alt+Enter switch to a window and back to full screen"
 passed=$((passed + 1))
 
 # Under a window manager: --windowed opens centred, resizes with the picture letterboxed, F11 and Alt+Enter
