@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/stop_signal.h"
@@ -13,6 +14,8 @@
 
 static const char* const BOX_PROCESS_OPTION = "--message-box";
 static bool boxProcessWanted = false;
+// How long the wait for the box sleeps between looks at the window system, the box and a stop signal.
+static const int BOX_WAIT_MS = 20;
 
 static bool displayAvailable() {
     if (SDL_GetCurrentVideoDriver()) return !headlessVideoDriver();
@@ -41,15 +44,24 @@ static bool showInBoxProcess(const ShownBox& box) {
     if (!startProcess({"wabbalon", BOX_PROCESS_OPTION, box.caption, box.text, std::to_string(box.icon)}, PROGRAM_SELF,
                       false, child))
         return false;
+    // The demo's window keeps answering meanwhile, or desktops call it hung and its picture goes.
+    holdKeyPresses(true);
+    bool shown = true;
     for (;;) {
         int status = 0;
-        if (processEnded(child, status)) return status == 0;
+        if (processEnded(child, status)) {
+            shown = status == 0;
+            break;
+        }
         if (stopSignal()) {
             killProcess(child);
-            return true;
+            break;
         }
-        SDL_Delay(10);
+        tendWindowWhileBoxUp(BOX_WAIT_MS);
     }
+    releaseEventsKeptDuringBox();
+    holdKeyPresses(false);
+    return shown;
 }
 
 bool showBoxOnDisplay(const ShownBox& box) {
