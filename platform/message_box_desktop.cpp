@@ -67,9 +67,11 @@ static bool showInBoxProcess(const ShownBox& box) {
 bool showBoxOnDisplay(const ShownBox& box) {
     // Once the demo is asked to stop, nothing waits for a click any more.
     if (stopSignal() || !displayAvailable()) return false;
+    bool leftFullscreen = leaveFullscreenForBox();
     bool shown = boxProcessWanted ? showInBoxProcess(box)
                                   : SDL_ShowSimpleMessageBox(boxFlags(box.icon), box.caption.c_str(), box.text.c_str(),
                                                              nullptr) == 0;
+    if (leftFullscreen) returnToFullscreen();
     // The picture comes back above everything once the box is gone, in full screen as before.
     if (shown && demoWindowExists()) showAndFocusWindow();
     return shown;

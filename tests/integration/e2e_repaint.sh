@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window keeps its picture and answers the desktop when nothing is drawn: a paused picture covered by
-# another window, resized or switched to full screen and back; a message box up over the full-screen picture.
+# another window, resized or switched to full screen and back; a message box up over the full-screen picture,
+# which must be seen and take the keys whatever the window manager.
 set -u
 exe="$1"
 probe="$2"
@@ -112,8 +113,10 @@ box=$(box_of "Fichier introuvable !")
 [ -n "$box" ] || fail "no box for the first missing texture"
 "$probe" ping "$win" 3000 || fail "with a box up the demo's window does not answer the window manager's ping"
 echo "ok: with a box up the demo's window answers the window manager's ping"
-"$probe" cover 0 0 100 100 || fail "the window could not be covered"
-black_within_5s 0 0 100 100 || fail "with a box up, a part of the window covered and uncovered was not painted again"
+# Where the window's top left corner is now: some window managers see it leave full screen while the box is up.
+read -r _ _ x y <<<"$(geometry "$win")"
+"$probe" cover "$x" "$y" 100 100 || fail "the window could not be covered"
+black_within_5s "$x" "$y" 100 100 || fail "with a box up, a part of the window covered and uncovered was not painted again"
 echo "ok: with a box up the window is painted again after another window covered it"
 # Keys that reach the demo's window while the box is up are not the demo's.
 press "$win" space
@@ -143,3 +146,30 @@ box_gone "$box" || fail "Return did not dismiss the box"
 wait_exit "$pid" 5
 [ "$status" = 0 ] || fail "the window closed while a box was up: status $status, expected 0 once the box is gone"
 echo "ok: the window closed while a box is up ends the demo once the box is gone"
+
+# Full screen under window managers that keep other windows behind it: the box shows and takes the keys, and
+# the demo is back in full screen once it is gone.
+for manager in wm i3; do
+    if ! command -v "${manager/wm/openbox}" >/dev/null; then
+        echo "skipped: ${manager/wm/openbox} is not installed"
+        continue
+    fi
+    start_x 1024x768 "$manager"
+    "$exe" --data-dir "$work/broken1" 2>"$work/err" &
+    pid=$!
+    win=$(window_of "Demo OpenGL")
+    box=$(box_of "Fichier introuvable !")
+    [ -n "$box" ] || fail "$manager: the box is not on the screen over the full-screen demo"
+    [ "$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*')" != "$(printf '0x%x' "$win")" ] ||
+        fail "$manager: the demo's window has the keys while the box is up"
+    press focused Return
+    box_gone "$box" || fail "$manager: Return did not reach the box"
+    for _ in $(seq 50); do [ "$(geometry "$win")" = "1024 768 0 0" ] && break; sleep 0.1; done
+    [ "$(geometry "$win")" = "1024 768 0 0" ] || fail "$manager: not back in full screen after the box: $(geometry "$win")"
+    xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+        fail "$manager: the window manager does not hold the demo full screen after the box"
+    "$close_window" "$win"
+    wait_exit "$pid" 2
+    [ "$status" = 0 ] || fail "$manager: closing the window after the box: status $status"
+    echo "ok: $manager: a box over the full-screen demo is seen and takes the keys, full screen comes back after it"
+done
