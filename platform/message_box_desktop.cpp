@@ -1,5 +1,6 @@
 // Desktop message boxes: SDL's box, shown by a process of the demo's own so that a stop signal can end it.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +29,28 @@ static Uint32 boxFlags(int icon) {
                                       : SDL_MESSAGEBOX_INFORMATION;
 }
 
-bool isBoxProcess(int argc, char** argv) { return argc == 5 && std::strcmp(argv[1], BOX_PROCESS_OPTION) == 0; }
+bool isBoxProcess(int argc, char** argv) { return argc == 6 && std::strcmp(argv[1], BOX_PROCESS_OPTION) == 0; }
+
+// The X window the box belongs to, or 0. Window managers show a box that belongs to the full-screen window
+// above it and give it the keys; some never show any other window over full screen.
+static unsigned long demoXWindow() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<unsigned long>(info.info.x11.window);
+}
 
 int runBoxProcess(int, char** argv) {
     endWithParent();
-    return SDL_ShowSimpleMessageBox(boxFlags(std::atoi(argv[4])), argv[2], argv[3], nullptr) == 0 ? 0 : 1;
+    unsigned long owner = std::strtoul(argv[5], nullptr, 10);
+    SDL_Window* ownerWindow = nullptr;
+    // The owner is an X window: the box takes it on the X server, and this process's signals stay as they are.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (owner && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        ownerWindow = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(owner)));
+    return SDL_ShowSimpleMessageBox(boxFlags(std::atoi(argv[4])), argv[2], argv[3], ownerWindow) == 0 ? 0 : 1;
 }
 
 void useBoxProcess() { boxProcessWanted = true; }
@@ -41,7 +59,9 @@ void useBoxProcess() { boxProcessWanted = true; }
 // goes with it when a stop signal comes. Returns whether the box was shown.
 static bool showInBoxProcess(const ShownBox& box) {
     ChildProcess child;
-    if (!startProcess({"wabbalon", BOX_PROCESS_OPTION, box.caption, box.text, std::to_string(box.icon)}, PROGRAM_SELF,
+    if (!startProcess({"wabbalon", BOX_PROCESS_OPTION, box.caption, box.text, std::to_string(box.icon),
+                       std::to_string(demoXWindow())},
+                      PROGRAM_SELF,
                       false, child))
         return false;
     // The demo's window keeps answering meanwhile, or desktops call it hung and its picture goes.
@@ -67,11 +87,9 @@ static bool showInBoxProcess(const ShownBox& box) {
 bool showBoxOnDisplay(const ShownBox& box) {
     // Once the demo is asked to stop, nothing waits for a click any more.
     if (stopSignal() || !displayAvailable()) return false;
-    bool leftFullscreen = leaveFullscreenForBox();
     bool shown = boxProcessWanted ? showInBoxProcess(box)
                                   : SDL_ShowSimpleMessageBox(boxFlags(box.icon), box.caption.c_str(), box.text.c_str(),
                                                              nullptr) == 0;
-    if (leftFullscreen) returnToFullscreen();
     // The picture comes back above everything once the box is gone, in full screen as before.
     if (shown && demoWindowExists()) showAndFocusWindow();
     return shown;

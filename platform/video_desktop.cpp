@@ -271,16 +271,6 @@ bool pollWindowEvent(WindowEvent& event) {
     return true;
 }
 
-bool leaveFullscreenForBox() {
-    if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) return false;
-    SDL_SetWindowFullscreen(window, 0);
-    return true;
-}
-
-void returnToFullscreen() {
-    if (window) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
 static bool typedEvent(const SDL_Event& e) {
     return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING;
 }

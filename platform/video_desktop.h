@@ -13,7 +13,3 @@ bool windowKeptHidden();
 void tendWindowWhileBoxUp(int waitMs);
 // Once the box is gone: the kept events, a close request among them, go back to the queue.
 void releaseEventsKeptDuringBox();
-// Some window managers keep every other window behind a full-screen one, or never map it: while a box is up
-// the demo leaves full screen (true when it did), and comes back once the box is gone.
-bool leaveFullscreenForBox();
-void returnToFullscreen();

@@ -147,8 +147,16 @@ wait_exit "$pid" 5
 [ "$status" = 0 ] || fail "the window closed while a box was up: status $status, expected 0 once the box is gone"
 echo "ok: the window closed while a box is up ends the demo once the box is gone"
 
-# Full screen under window managers that keep other windows behind it: the box shows and takes the keys, and
-# the demo is back in full screen once it is gone.
+# Full screen under window managers, one of which keeps every other window behind a full-screen one: the box
+# shows and takes the keys, and the demo stays full screen, without its title bar, meanwhile and after.
+# full_screen WHAT: the demo's window covers the screen and the window manager holds it full screen.
+full_screen() {
+    for _ in $(seq 50); do [ "$(geometry "$win")" = "1024 768 0 0" ] && break; sleep 0.1; done
+    [ "$(geometry "$win")" = "1024 768 0 0" ] || fail "$1: the window is not full screen: $(geometry "$win")"
+    xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+        fail "$1: the window manager does not hold the demo full screen"
+}
+
 for manager in wm i3; do
     if ! command -v "${manager/wm/openbox}" >/dev/null; then
         echo "skipped: ${manager/wm/openbox} is not installed"
@@ -160,16 +168,16 @@ for manager in wm i3; do
     win=$(window_of "Demo OpenGL")
     box=$(box_of "Fichier introuvable !")
     [ -n "$box" ] || fail "$manager: the box is not on the screen over the full-screen demo"
+    top=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n1)
+    [ "$((top))" = "$((box))" ] || fail "$manager: the box is not above everything: top is $top, the box $box"
+    full_screen "$manager: while the box is up"
     [ "$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*')" != "$(printf '0x%x' "$win")" ] ||
         fail "$manager: the demo's window has the keys while the box is up"
     press focused Return
     box_gone "$box" || fail "$manager: Return did not reach the box"
-    for _ in $(seq 50); do [ "$(geometry "$win")" = "1024 768 0 0" ] && break; sleep 0.1; done
-    [ "$(geometry "$win")" = "1024 768 0 0" ] || fail "$manager: not back in full screen after the box: $(geometry "$win")"
-    xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
-        fail "$manager: the window manager does not hold the demo full screen after the box"
+    full_screen "$manager: after the box"
     "$close_window" "$win"
     wait_exit "$pid" 2
     [ "$status" = 0 ] || fail "$manager: closing the window after the box: status $status"
-    echo "ok: $manager: a box over the full-screen demo is seen and takes the keys, full screen comes back after it"
+    echo "ok: $manager: a box over the full-screen demo is seen and takes the keys, the demo stays full screen"
 done
