@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/demo.h"
 #include "assets/scene_assets.h"
 #include "platform/gl.h"
 #include "platform/message_box.h"
@@ -88,6 +89,11 @@ void demoWindowProc(const WindowEvent& event) {
     case WINDOW_EVENT_RESIZED:
         // A frame scaled to the window keeps its own size; one drawn straight into the window follows it.
         if (glContextExists() && !presentingScaled()) resizeViewport(event.width, event.height);
+        // A paused picture is not drawn again: the last frame is shown anew at the new size.
+        if (pauseFlag) repaintDemoWindow();
+        break;
+    case WINDOW_EVENT_EXPOSED:
+        if (pauseFlag) repaintDemoWindow();
         break;
     case WINDOW_EVENT_MINIMISED: activeFlag = false; break;
     case WINDOW_EVENT_RESTORED: activeFlag = true; break;

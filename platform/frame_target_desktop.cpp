@@ -146,6 +146,8 @@ bool createFrameTarget(int width, int height, int colourBits, int depthBits) {
         deleteObjects();
         return false;
     }
+    // Until the first frame is drawn, a window painted again shows black, not whatever the memory held.
+    gl.clear(GL_COLOR_BUFFER_BIT);
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
     frameWidth = width;
     frameHeight = height;

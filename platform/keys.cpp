@@ -3,9 +3,10 @@
 
 static bool keyDown[KEY_COUNT];
 static bool wentDownSinceRead[KEY_COUNT];
+static bool pressesHeld = false;
 
 void noteKeyEvent(DemoKey key, bool down) {
-    if (down && !keyDown[key]) wentDownSinceRead[key] = true;
+    if (down && !keyDown[key] && !pressesHeld) wentDownSinceRead[key] = true;
     keyDown[key] = down;
 }
 
@@ -18,6 +19,9 @@ bool readKeyPress(DemoKey key) {
 
 bool keyPressWaiting(DemoKey key) { return wentDownSinceRead[key]; }
 
+void holdKeyPresses(bool held) { pressesHeld = held; }
+
 void resetKeys() {
     for (int k = 0; k < KEY_COUNT; ++k) keyDown[k] = wentDownSinceRead[k] = false;
+    pressesHeld = false;
 }

@@ -12,5 +12,9 @@ bool readKeyPress(DemoKey key);
 // The key went down since its last read: the next read counts it.
 bool keyPressWaiting(DemoKey key);
 
+// While a message box has the keys, keys are followed going down and up but no press is counted: a key meant
+// for the box neither pauses nor ends the demo afterwards, and a key still held when the box goes is no press.
+void holdKeyPresses(bool held);
+
 void watchKeyboard(); // hooks noteKeyEvent onto the platform's incoming key events
 void resetKeys();

@@ -35,6 +35,9 @@ bool demoWindowExists();
 bool glContextExists();
 void showAndFocusWindow();
 void swapDemoBuffers();                     // presents the drawn frame, scaled when presentingScaled()
+// Shows the last drawn frame again, at the window's present size, without drawing anything: a paused picture
+// that was covered, resized or switched to full screen. Nothing happens where frames go straight to the window.
+void repaintDemoWindow();
 void drawableSize(int& width, int& height); // in pixels, more than the window has points on dense screens
 void toggleFullscreen();                    // between the window and full screen, both ways
 
@@ -45,6 +48,7 @@ enum WindowEventKind {
     WINDOW_EVENT_MINIMISED,
     WINDOW_EVENT_RESTORED,
     WINDOW_EVENT_TOGGLE_FULLSCREEN, // F11 or Alt+Enter
+    WINDOW_EVENT_EXPOSED,           // part of the window has to be painted again
 };
 struct WindowEvent {
     WindowEventKind kind = WINDOW_EVENT_OTHER;

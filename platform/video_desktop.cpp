@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/depth_bits.h"
 #include "platform/frame_target.h"
@@ -22,6 +23,8 @@ static bool pixelFormatFound = false;
 static bool scaledWanted = true;
 static bool hiddenWanted = false;
 static int frameWidth = 0, frameHeight = 0, frameColourBits = 0, frameDepthBits = 0;
+// Events that came while a box was up, for the loop once it is gone.
+static std::vector<SDL_Event> eventsKeptDuringBox;
 // Drawing straight into a window of another size than the frame: the viewport has to follow it at once.
 static bool resizePending = false;
 
@@ -208,6 +211,14 @@ void swapDemoBuffers() {
     SDL_GL_SwapWindow(window);
 }
 
+void repaintDemoWindow() {
+    if (!window || !context || !frameTargetExists()) return;
+    int width = 0, height = 0;
+    drawableSize(width, height);
+    presentFrameTarget(width, height);
+    SDL_GL_SwapWindow(window);
+}
+
 void toggleFullscreen() {
     if (!window) return;
     bool toFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
@@ -255,6 +266,7 @@ bool pollWindowEvent(WindowEvent& event) {
             // High-density screens have more pixels than the window has points.
             if (window) drawableSize(event.width, event.height);
             break;
+        case SDL_WINDOWEVENT_EXPOSED: event.kind = WINDOW_EVENT_EXPOSED; break;
         case SDL_WINDOWEVENT_MINIMIZED: event.kind = WINDOW_EVENT_MINIMISED; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -263,6 +275,39 @@ bool pollWindowEvent(WindowEvent& event) {
         }
     }
     return true;
+}
+
+static bool typedEvent(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING;
+}
+
+void tendWindowWhileBoxUp(int waitMs) {
+    if (!sdlVideoUp) {
+        SDL_Delay(waitMs);
+        return;
+    }
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, waitMs)) return;
+    bool repaint = false;
+    do {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            repaint = true;
+        if (!typedEvent(e)) eventsKeptDuringBox.push_back(e);
+    } while (SDL_PollEvent(&e));
+    if (repaint) repaintDemoWindow();
+}
+
+void releaseEventsKeptDuringBox() {
+    if (sdlVideoUp) {
+        // What the window system sent as the box went: typed into the box too, or for the loop.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        if (!eventsKeptDuringBox.empty())
+            SDL_PeepEvents(eventsKeptDuringBox.data(), static_cast<int>(eventsKeptDuringBox.size()), SDL_ADDEVENT,
+                           SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    eventsKeptDuringBox.clear();
 }
 
 void waitForWindowEvent(int timeoutMs) {

@@ -126,6 +126,9 @@ void showAndFocusWindow() {
 // The browser shows what was drawn when the animation frame's turn ends.
 void swapDemoBuffers() { glFlush(); }
 
+// The page keeps the canvas's picture itself.
+void repaintDemoWindow() {}
+
 void drawableSize(int& width, int& height) { emscripten_get_canvas_element_size(CANVAS, &width, &height); }
 
 void toggleFullscreen() {

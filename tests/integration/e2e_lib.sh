@@ -46,7 +46,7 @@ ready_within_10s() {
     "$@"
 }
 
-# start_x WIDTHxHEIGHT [wm]
+# start_x WIDTHxHEIGHT [wm|i3]: wm is openbox; i3, a tiling one, keeps other windows behind a full-screen one.
 start_x() {
     stop_x
     # The server picks a free display itself and writes its number once it is ready for clients.
@@ -55,8 +55,13 @@ start_x() {
     xvfb=$!
     ready_within_10s "$xvfb" test -s "$work/display" || fail "no X server could be started: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(head -n1 "$work/display")
-    if [ "${2:-}" = wm ]; then
-        openbox --sm-disable >"$work/wm.log" 2>&1 &
+    if [ "${2:-}" = wm ] || [ "${2:-}" = i3 ]; then
+        if [ "$2" = i3 ]; then
+            printf '# i3 config file (v4)\nfont pango:monospace 8\n' >"$work/i3.config"
+            i3 -c "$work/i3.config" >"$work/wm.log" 2>&1 &
+        else
+            openbox --sm-disable >"$work/wm.log" 2>&1 &
+        fi
         wm=$!
         for _ in $(seq 150); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start: $(cat "$work/wm.log")"

@@ -46,3 +46,27 @@ TEST(KeyTest, RepeatedDownEventsOfAHeldKeyAreNotNewPresses) {
     EXPECT_FALSE(readKeyPress(KEY_ESCAPE));
     EXPECT_FALSE(readKeyPress(KEY_SPACE)) << "keys are independent";
 }
+
+// A message box has the keys: what is typed into it must not pause or end the demo once it is gone.
+TEST(KeyTest, KeysTypedWhileABoxHasThemAreNoPresses) {
+    const KeyStep steps[] = {
+        // h: a box comes up, g: it goes
+        {"a tap into the box", "hdug", false},
+        {"a press after the box counts again", "du", true},
+        {"pressed before the box, not read yet: still counts", "dhug", true},
+        {"goes down in the box, still held when it goes", "hdg", false},
+        {"the held key repeats after the box", "d", false},
+        {"released and pressed again after the box", "ud", true},
+        {"released", "u", false},
+    };
+    resetKeys();
+    for (const KeyStep& step : steps) {
+        for (const char* e = step.events; *e; ++e) {
+            if (*e == 'h' || *e == 'g')
+                holdKeyPresses(*e == 'h');
+            else
+                noteKeyEvent(KEY_SPACE, *e == 'd');
+        }
+        EXPECT_EQ(readKeyPress(KEY_SPACE), step.pressed) << step.what;
+    }
+}
