@@ -10,7 +10,7 @@ packages=(
   libdecor-0-plugin-1-cairo
   libjpeg62-turbo-dev libpng-dev libmpg123-dev libmp3lame-dev libcairo2-dev fonts-dejavu-core
   libgtest-dev googletest
-  xvfb xauth xdotool x11-utils x11-apps openbox weston ffmpeg desktop-file-utils appstream
+  xvfb xauth xdotool x11-utils x11-apps openbox i3-wm weston ffmpeg desktop-file-utils appstream
   "$@"
 )
 missing=()
