@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -146,14 +147,14 @@ void showProgress(uint64_t done, uint64_t total, double seconds) {
                  static_cast<int>(left) % 60);
 }
 
-// The consumer's thread: each filled frame to consume, then back to the empty ones. After a failure the
-// frames still come back, so the drawing side never waits for ever.
-void consumeFrames(const FrameConsumer& consume) {
+// Each filled frame to consume, then back to the empty ones; on the consumer's thread it waits for more
+// until there are no more. After a failure the frames still come back, so the drawing side never waits for ever.
+void consumeFrames(const FrameConsumer& consume, bool waiting) {
     for (;;) {
         int index = 0;
         {
             std::unique_lock<std::mutex> hold(handLock);
-            handChanged.wait(hold, [] { return !filledFrames.empty() || noMoreFrames; });
+            if (waiting) handChanged.wait(hold, [] { return !filledFrames.empty() || noMoreFrames; });
             if (filledFrames.empty()) return;
             index = filledFrames.front();
             filledFrames.pop_front();
@@ -204,7 +205,13 @@ uint64_t recordFrames(const VideoLayout& v, const std::vector<uint32_t>& runUp, 
     noMoreFrames = false;
     consumerFailed = false;
     framesConsumed = 0;
-    std::thread consumer(consumeFrames, consume);
+    std::thread consumer;
+    try {
+        consumer = std::thread(consumeFrames, consume, true);
+    } catch (const std::system_error&) {
+        // Out of threads (a process limit reached): each frame is consumed in turn as it is read back.
+        std::fprintf(stderr, "wabbalon: no thread to hand frames over on; recording without one\n");
+    }
     startFrameReadback(v.pictureWidth, v.pictureHeight);
 
     failed = false;
@@ -215,19 +222,23 @@ uint64_t recordFrames(const VideoLayout& v, const std::vector<uint32_t>& runUp, 
         renderFrameAt(times[n]);
         readFrameBack();
         if (readbackFull()) failed = !handOver(v);
+        if (!consumer.joinable()) consumeFrames(consume, false);
         if (showingProgress && (n + 1) % 30 == 0) {
             std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
             showProgress(n + 1, times.size(), seconds.count());
         }
     }
-    while (framesInFlight() > 0 && !failed) failed = !handOver(v);
+    while (framesInFlight() > 0 && !failed) {
+        failed = !handOver(v);
+        if (!consumer.joinable()) consumeFrames(consume, false);
+    }
     stopFrameReadback();
     {
         std::lock_guard<std::mutex> hold(handLock);
         noMoreFrames = true;
     }
     handChanged.notify_all();
-    consumer.join();
+    if (consumer.joinable()) consumer.join();
     if (showingProgress) {
         std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
         showProgress(framesConsumed, times.size(), seconds.count());

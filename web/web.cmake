@@ -10,8 +10,8 @@ endforeach()
 
 add_library(wabbalon_core STATIC ${CORE_SOURCES}
   audio/sound_web.cpp
-  platform/gl_web.cpp platform/keys_web.cpp platform/message_box_web.cpp platform/video_web.cpp
-  platform/webgl_web.cpp)
+  platform/gl_web.cpp platform/headless_web.cpp platform/keys_web.cpp platform/message_box_web.cpp
+  platform/video_web.cpp platform/webgl_web.cpp)
 target_include_directories(wabbalon_core PUBLIC ${CMAKE_SOURCE_DIR} ${WABBALON_WEB_JPEG}/include)
 target_compile_definitions(wabbalon_core PUBLIC WABBALON_VERSION="${PROJECT_VERSION}" WABBALON_DATA_INSTALL_DIR="/"
   WABBALON_DATA_FROM_BIN="${DATA_FROM_BIN}")

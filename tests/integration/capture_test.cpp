@@ -192,6 +192,24 @@ TEST(Capture, AStopSignalEndsTheRecordingAsPlayWouldAndLeavesAPlayableFile) {
     }
 }
 
+// Where no thread can be started (a process limit reached) a recording goes on without one, where it used to
+// abort. llvmpipe draws on the calling thread when asked for none of its own.
+TEST(Capture, ARecordingGoesOnWhenNoThreadCanBeStarted) {
+    std::filesystem::remove("unthreaded.mp4");
+    // Before what the caller preloads: the sanitizer run keeps Mesa's libraries mapped that way.
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    std::string preload = std::string(NO_THREADS) + (preloaded ? std::string(" ") + preloaded : "");
+    int result = status("env LP_NUM_THREADS=0 LD_PRELOAD='" + preload + "' " + WABBALON_EXE +
+                        " --capture unthreaded.mp4 --from 50400 --to 51400 --fps 25 --size 160x120 2>unthreaded.log");
+    std::ifstream logFile("unthreaded.log");
+    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(result, 0) << log;
+    EXPECT_NE(log.find("recording without one"), std::string::npos) << "the stand-in refused no thread: " << log;
+    std::string video = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
+                            "-of csv=p=0 unthreaded.mp4");
+    EXPECT_EQ(std::atoi(video.c_str()), 25) << "a second of video at 25 fps: " << video;
+}
+
 TEST(Capture, AFolderGetsOnePngPerFrameAndTheMusicAsWav) {
     std::filesystem::remove_all("frames");
     ASSERT_EQ(status(std::string(WABBALON_EXE) + " --capture frames/ --from 50400 --to 50800 --fps 25 2>/dev/null"), 0);
