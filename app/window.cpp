@@ -65,6 +65,7 @@ int openDemoWindow() {
 
 void closeDemoWindow() {
     releasePointClouds();
+    releaseQuadric();
     if (fullscreenFlag) {
         hideDemoWindow();
         showMouseCursor(true);

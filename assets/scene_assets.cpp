@@ -95,6 +95,11 @@ int initScene() {
     return 1;
 }
 
+void releaseQuadric() {
+    if (quadric) gluDeleteQuadric(quadric);
+    quadric = nullptr;
+}
+
 void releasePointClouds() {
     for (PointCloud* cloud : {&duckCloud, &torusCloud, &bizarCloud}) {
         std::free(cloud->points);

@@ -57,3 +57,5 @@ int initScene();
 
 // Frees the three point arrays (their counts stay).
 void releasePointClouds();
+// Frees the spheres' quadric; a window opened again in the same run makes its own.
+void releaseQuadric();

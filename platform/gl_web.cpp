@@ -827,6 +827,7 @@ void glCallList(GLuint name) {
 }
 
 GLUquadric* gluNewQuadric(void) { return new GLUquadric; }
+void gluDeleteQuadric(GLUquadric* quadric) { delete quadric; }
 // Nothing is lit, so normals change nothing.
 void gluQuadricNormals(GLUquadric*, GLenum) {}
 void gluQuadricTexture(GLUquadric* quadric, GLboolean textured) { quadric->textured = textured == GL_TRUE; }
