@@ -33,14 +33,8 @@ paused_picture_matches() {
     "$match" "$work/screen.png" "$2" "$3" "$4" "$5" "$work"/frames/*.png
 }
 
-# becomes WINDOW "WIDTH HEIGHT X Y": waits up to 10 s for the window to take that geometry.
-becomes() {
-    for _ in $(seq 100); do
-        [ "$(geometry "$1")" = "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# has_geometry WINDOW "WIDTH HEIGHT X Y"
+has_geometry() { [ "$(geometry "$1")" = "$2" ]; }
 
 escape_ends_with_0() {
     press "$win" Escape
@@ -75,9 +69,9 @@ start_demo
 wait_lit "$win" || fail "no window manager: nothing was drawn"
 for key in F11 alt+Return; do
     xdotool key "$key"
-    becomes "$win" "640 480 320 272" || fail "no window manager: $key did not open a window: $(geometry "$win")"
+    within 10 has_geometry "$win" "640 480 320 272" || fail "no window manager: $key did not open a window: $(geometry "$win")"
     xdotool key "$key"
-    becomes "$win" "1280 1024 0 0" || fail "no window manager: $key did not come back to full screen: $(geometry "$win")"
+    within 10 has_geometry "$win" "1280 1024 0 0" || fail "no window manager: $key did not come back to full screen: $(geometry "$win")"
 done
 escape_ends_with_0 "no window manager"
 echo "ok: without a window manager F11 and Alt+Enter switch to a window and back to full screen"

@@ -34,6 +34,17 @@ trap '[ -n "${pid:-}" ] && end_demo "$pid"; stop_x; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# within SECONDS COMMAND...: waits up to that long for the command to succeed, trying every tenth of a second.
+within() {
+    local tries=$(($1 * 10))
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # ready_within_10s PID COMMAND...: waits up to 10 s for the command to succeed while the server PID runs.
 ready_within_10s() {
     local server=$1

@@ -13,36 +13,18 @@ unset SDL_VIDEODRIVER
 # window_md5 WINDOW: a fingerprint of what the window shows on the screen.
 window_md5() { xwd -id "$1" -silent | md5sum | cut -d' ' -f1; }
 
-# shows_within_5s WINDOW MD5: waits up to 5 s for the window to show that picture again.
-shows_within_5s() {
-    for _ in $(seq 50); do
-        [ "$(window_md5 "$1")" = "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
+# shows WINDOW MD5: whether the window shows that picture.
+shows() { [ "$(window_md5 "$1")" = "$2" ]; }
+
+# black X Y WIDTH HEIGHT: whether that part of the screen is black all over.
+black() {
+    xwd -root -silent >"$work/root.xwd" &&
+        [ -z "$(ffmpeg -loglevel error -i "$work/root.xwd" -vf "crop=$3:$4:$1:$2" -f rawvideo -pix_fmt gray - |
+            tr -d '\000' | head -c1)" ]
 }
 
-# black_within_5s X Y WIDTH HEIGHT: waits up to 5 s for that part of the screen to be black all over.
-black_within_5s() {
-    for _ in $(seq 50); do
-        xwd -root -silent >"$work/root.xwd" &&
-            [ -z "$(ffmpeg -loglevel error -i "$work/root.xwd" -vf "crop=$3:$4:$1:$2" -f rawvideo -pix_fmt gray - |
-                tr -d '\000' | head -c1)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# moving_within_5s: waits up to 5 s for the screen to change: the demo draws.
-moving_within_5s() {
-    local first
-    first=$(xwd -root -silent | md5sum)
-    for _ in $(seq 50); do
-        sleep 0.1
-        [ "$first" != "$(xwd -root -silent | md5sum)" ] && return 0
-    done
-    return 1
-}
+# screen_differs MD5: whether the screen no longer shows that picture: the demo draws.
+screen_differs() { [ "$1" != "$(xwd -root -silent | md5sum)" ]; }
 
 # A paused picture under a window manager: covered and uncovered, resized, F11 there and back. The screen is
 # wider than 4:3, so full screen has black bands beside the picture.
@@ -63,24 +45,24 @@ done
 [ -n "$paused" ] || fail "Space did not pause the picture"
 read -r w h x y <<<"$(geometry "$win")"
 "$probe" cover "$x" "$y" "$w" "$h" || fail "the window could not be covered"
-shows_within_5s "$win" "$paused" || fail "paused and uncovered: the picture did not come back"
+within 5 shows "$win" "$paused" || fail "paused and uncovered: the picture did not come back"
 echo "ok: a paused picture comes back after another window covered it"
 
 xdotool windowsize "$win" 900 400
 for _ in $(seq 50); do [ "$(geometry "$win" | cut -d' ' -f1,2)" = "900 400" ] && break; sleep 0.1; done
 xdotool windowsize "$win" "$w" "$h"
 for _ in $(seq 50); do [ "$(geometry "$win" | cut -d' ' -f1,2)" = "$w $h" ] && break; sleep 0.1; done
-shows_within_5s "$win" "$paused" || fail "paused and resized there and back: the picture did not come back"
+within 5 shows "$win" "$paused" || fail "paused and resized there and back: the picture did not come back"
 echo "ok: a paused picture comes back at the window's size after a resize"
 
 xdotool key F11
 for _ in $(seq 50); do [ "$(geometry "$win")" = "1280 720 0 0" ] && break; sleep 0.1; done
 [ "$(geometry "$win")" = "1280 720 0 0" ] || fail "F11 did not switch to full screen: $(geometry "$win")"
 # Full screen: the paused picture fills the screen's height between black bands, never the screen's white.
-black_within_5s 0 0 160 720 || fail "paused in full screen: the band left of the picture is not black"
+within 5 black 0 0 160 720 || fail "paused in full screen: the band left of the picture is not black"
 xdotool key F11
 for _ in $(seq 50); do [ "$(geometry "$win" | cut -d' ' -f1,2)" = "$w $h" ] && break; sleep 0.1; done
-shows_within_5s "$win" "$paused" || fail "paused, F11 there and back: the picture did not come back"
+within 5 shows "$win" "$paused" || fail "paused, F11 there and back: the picture did not come back"
 kill -0 "$pid" 2>/dev/null || fail "the demo ended while paused"
 press "$win" Escape
 wait_exit "$pid" 2
@@ -116,7 +98,7 @@ echo "ok: with a box up the demo's window answers the window manager's ping"
 # Where the window's top left corner is now: some window managers see it leave full screen while the box is up.
 read -r _ _ x y <<<"$(geometry "$win")"
 "$probe" cover "$x" "$y" 100 100 || fail "the window could not be covered"
-black_within_5s "$x" "$y" 100 100 || fail "with a box up, a part of the window covered and uncovered was not painted again"
+within 5 black "$x" "$y" 100 100 || fail "with a box up, a part of the window covered and uncovered was not painted again"
 echo "ok: with a box up the window is painted again after another window covered it"
 # Keys that reach the demo's window while the box is up are not the demo's.
 press "$win" space
@@ -127,7 +109,8 @@ box=$(box_of "Fichier introuvable !")
 [ -n "$box" ] || fail "no box for the second missing texture"
 press focused Return
 box_gone "$box" || fail "Return did not dismiss the second box"
-moving_within_5s || fail "after the boxes the demo is paused or gone: keys sent while a box was up acted on it"
+before=$(xwd -root -silent | md5sum)
+within 5 screen_differs "$before" || fail "after the boxes the demo is paused or gone: keys sent while a box was up acted on it"
 kill -0 "$pid" 2>/dev/null || fail "after the boxes the demo ended: keys sent while a box was up acted on it"
 "$close_window" "$win"
 wait_exit "$pid" 2
